@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/context.h"
+
+namespace lumivant {
+
+// Waits for a key whose upper-cased character (only a-z change) is in `key_set`, and gives
+// it. Every other key is ignored without a sign. Nothing is echoed; the cursor is hidden.
+char ChooseKey(Context& context, std::string_view key_set);
+
+// Waits for any key at all, extended keys included. Nothing is echoed; the cursor is hidden.
+void WaitAnyKey(Context& context);
+
+// Writes the prompt unchanged at the cursor, lets the user edit an entry until Enter, and reads
+// it as a number; an unreadable entry is answered with "Redo from start" and asked again.
+float PromptNumber(Context& context, std::string_view prompt);
+
+// The same, reading the entry as a text.
+std::string PromptText(Context& context, std::string_view prompt);
+
+}  // namespace lumivant

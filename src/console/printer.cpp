@@ -1,0 +1,56 @@
+#include "console/printer.h"
+
+#include "console/error.h"
+
+namespace lumivant {
+
+namespace {
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kLineFeed = 10;
+}  // namespace
+
+void PrinterStream::Send(std::uint8_t byte) {
+  if (!open_) {
+    port_.Open();
+    open_ = true;
+  }
+  port_.Write(byte);
+}
+
+void PrinterStream::PutCharacter(std::uint8_t code) {
+  Send(code);
+  if (code == kCarriageReturn) {
+    column_ = 0;
+    return;
+  }
+  if (code < 32) return;
+  ++column_;
+  if (column_ == kWidth) NewLine();
+}
+
+void PrinterStream::NewLine() {
+  Send(kCarriageReturn);
+  column_ = 0;
+  Send(kLineFeed);
+}
+
+void MemoryPrinterPort::Open() {
+  if (open_failure_ != 0) throw Error(open_failure_);
+  ++opens_;
+}
+
+void MemoryPrinterPort::Write(std::uint8_t byte) {
+  if (fail_times_ > 0 && bytes_.size() == fail_index_) {
+    --fail_times_;
+    throw Error(fail_code_);
+  }
+  bytes_.push_back(byte);
+}
+
+void MemoryPrinterPort::FailAt(std::size_t index, int code, int times) {
+  fail_index_ = index;
+  fail_code_ = code;
+  fail_times_ = times;
+}
+
+}  // namespace lumivant

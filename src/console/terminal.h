@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+
+#include "console/key.h"
+#include "console/screen.h"
+
+namespace lumivant {
+
+// How the cursor shows while the program waits for a key: hidden, except in the entry editor.
+enum class CursorShape {
+  Hidden,
+  Underline,  // entry editor, overtype mode
+  HalfBlock,  // entry editor, insert mode
+};
+
+// The keyboard and display as the model sees them. The real terminal implements it; tests use
+// a scripted one. The screen is shown whenever the program waits for a key, so the display is
+// always current while the user reads it.
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Shows the screen and the cursor, then takes the next key from the type-ahead buffer,
+  // blocking until there is one.
+  virtual Key ReadKey(const Screen& screen, CursorShape cursor) = 0;
+  // Shows the screen without waiting (the last picture before the program ends).
+  virtual void Show(const Screen& screen) = 0;
+  virtual void Beep() = 0;
+  // Empties the type-ahead buffer.
+  virtual void DiscardTypeAhead() = 0;
+  virtual void Pause(std::chrono::milliseconds duration) = 0;
+};
+
+}  // namespace lumivant
