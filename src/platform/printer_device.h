@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "console/printer.h"
+
+namespace lumivant {
+
+// The real printer: the path in LUMIVANT_PRINTER, or /dev/lp0 (the first parallel port) when
+// that is unset. A regular file is appended to (a spool file); a character device is written
+// directly. An exclusive lock is held while it is open, so a printer that another program
+// holds is a sharing violation.
+class PrinterDevice final : public PrinterPort {
+ public:
+  explicit PrinterDevice(std::string path) : path_(std::move(path)) {}
+  ~PrinterDevice() override;
+  PrinterDevice(const PrinterDevice&) = delete;
+  PrinterDevice& operator=(const PrinterDevice&) = delete;
+
+  // LUMIVANT_PRINTER, or /dev/lp0.
+  static std::string PathFromEnvironment();
+
+  void Open() override;
+  void Write(std::uint8_t byte) override;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// The printer error code for an errno value seen on open, lock or write. For EIO on a device
+// that answers the parallel-port status request, `status` holds that answer.
+int PrinterErrorCode(int error_number, bool during_open, const int* status = nullptr);
+
+}  // namespace lumivant
