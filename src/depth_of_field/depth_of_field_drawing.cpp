@@ -1,0 +1,129 @@
+#include "depth_of_field/depth_of_field_drawing.h"
+
+#include <cmath>
+#include <vector>
+
+#include "console/arithmetic.h"
+#include "depth_of_field/optical_constants.h"
+
+namespace lumivant {
+
+namespace {
+
+// A row's distances, in inches; feet are applied only when they are written.
+struct RowDistances {
+  float NearLimit;
+  float FarLimit;  // negative when the focused distance lies beyond the hyperfocal distance
+  float HyperfocalDistance;
+};
+
+RowDistances ComputeRow(const DepthOfFieldValues& values, float Aperture) {
+  const float FocalLengthIn = Store(Divide(values.FocalLengthMm, MM_PER_INCH));
+  const float ApertureDiameter = Store(Divide(FocalLengthIn, Aperture));
+  const Extended s = values.FocusDistance;
+  const Extended c = COC_ANGLE;
+
+  // s D / (D - s c) and s D / (D + s c), each in the order that fixes its rounding.
+  const Extended t1 = s * c;
+  const Extended t2 = ApertureDiameter - t1;
+  const Extended t3 = Divide(s, t2);
+  const Extended t4 = t3 * s;
+  const Extended t5 = t4 * c;
+  const float FarLimit = Store(t5 + s);
+
+  const Extended u1 = s * c;
+  const Extended u2 = u1 + ApertureDiameter;
+  const Extended u3 = Divide(s, u2);
+  const Extended u4 = u3 * s;
+  const Extended u5 = u4 * c;
+  const float NearLimit = Store(s - u5);
+
+  const float HyperfocalDistance = Store(Divide(ApertureDiameter, c));
+  return {NearLimit, FarLimit, HyperfocalDistance};
+}
+
+float Written(float inches, bool FeetMode) {
+  return FeetMode ? Store(Divide(inches, INCHES_PER_FOOT)) : inches;
+}
+
+Statement RowStatement(const DepthOfFieldValues& values, float Aperture, const RowDistances& row) {
+  const bool feet = values.FeetMode;
+  const char* const UnitsLabel = feet ? "ft." : "inches";
+  // A far limit of zero is finite; only a negative one means everything beyond is sharp.
+  const Item far_item =
+      row.FarLimit < 0 ? Item(" INFINITY", NextZone) : Item(Written(row.FarLimit, feet), NextZone);
+  return {{Written(values.FocusDistance, feet), SameLine},
+          {UnitsLabel, NextZone},
+          {Aperture, NextZone},
+          {Written(row.NearLimit, feet), NextZone},
+          far_item,
+          {Written(row.HyperfocalDistance, feet), SameLine},
+          {UnitsLabel, EndLine}};
+}
+
+// The next full stop above the widest aperture: the series sqrt(2^n / 2) from where StopCount
+// stands, skipping members not above the widest aperture or within STOP_MIN_RATIO of it. The
+// series doubles every two steps, so whatever the widest aperture, Store raises "Overflow" by
+// StopCount 257 at the latest: the search always ends.
+float NextAperture(float WidestAperture, float& StopCount) {
+  for (;;) {
+    StopCount = Store(StopCount + Extended{1});
+    const Extended power = std::ldexp(Extended{1}, static_cast<int>(StopCount));
+    const float Aperture = Store(SquareRoot(Divide(power, 2)));
+    if (Aperture <= WidestAperture) continue;
+    if (Extended{WidestAperture} * STOP_MIN_RATIO > Aperture) continue;
+    return Aperture;
+  }
+}
+
+std::vector<Statement> Heading(const DepthOfFieldValues& values) {
+  std::vector<Statement> heading = {
+      {{"", NextZone},
+       {"", NextZone},
+       {"  LENS =", SameLine},
+       {values.FocalLengthMm, SameLine},
+       {"MILLIMETERS", EndLine}},
+      // Two statements, so that a printer fault resends only the part that failed.
+      {{" FOC. DIST.", NextZone},
+       {" APERTURE", NextZone},
+       {" NEAR LIMIT", NextZone},
+       {" FAR LIMIT", NextZone},
+       {"", SameLine}},
+      {{" HYPERFOCAL DIST.", EndLine}},
+  };
+  // One statement per dash: the last one fills the line, so the rows start on the next.
+  for (int i = 0; i < RULE_LENGTH; ++i) heading.push_back({{"-", SameLine}});
+  return heading;
+}
+
+}  // namespace
+
+void DrawChart(Output& out, const DepthOfFieldValues& values) {
+  const std::vector<Statement> heading = Heading(values);
+  for (const Statement& statement : heading) out.Write(statement);
+  if (values.PrintPass) {
+    for (const Statement& statement : heading) out.Print(statement);
+  }
+
+  float Aperture = values.WidestAperture;
+  float StopCount = 0;
+  while (Extended{values.SmallestAperture} + 1 > Aperture) {
+    const Statement row = RowStatement(values, Aperture, ComputeRow(values, Aperture));
+    out.Write(row);
+    if (values.PrintPass) out.Print(row);
+    Aperture = NextAperture(values.WidestAperture, StopCount);
+  }
+}
+
+void DrawSubMenu(Output& out) {
+  out.Write({{"", EndLine}});
+  out.Write({{"", EndLine}});
+  for (const char* option : {"(E)nter another focused distance", "(C)onvert above chart to feet",
+                             "(P)rint out above chart", "(R)eturn to main menu"}) {
+    out.Write({{"", NextZone}, {option, EndLine}});
+  }
+  out.Write({{"", EndLine}});
+  out.Write({{"", NextZone}, {"Select: ", SameLine}});
+}
+
+}  // namespace lumivant

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "console/output.h"
+
+namespace lumivant {
+
+// The values of one visit to the depth-of-field chart: what was typed, and how the chart is
+// being shown.
+struct DepthOfFieldValues {
+  float FocalLengthMm = 0;
+  float WidestAperture = 0;
+  float SmallestAperture = 0;
+  float FocusDistance = 0;  // inches
+  bool FeetMode = false;    // distances are written in feet
+  bool PrintPass = false;   // the drawing goes to the printer too
+};
+
+// Draws the chart from the cursor on (callers clear the screen first): the lens line, the
+// column heads, the rule, and one row per aperture from the widest one through the full-stop
+// series up to the smallest. On a print pass the heading follows on the printer once it is on
+// the screen, and each row right after its screen line. A row value or series member that
+// cannot be computed or stored raises "Division by zero" or "Overflow".
+void DrawChart(Output& out, const DepthOfFieldValues& values);
+
+// The choices under the chart, ending with the cursor after "Select: ".
+void DrawSubMenu(Output& out);
+
+}  // namespace lumivant
