@@ -1,5 +1,8 @@
 #include "console/entry_editor.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace lumivant {
 
 namespace {
