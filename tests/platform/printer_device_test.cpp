@@ -224,6 +224,19 @@ TEST(PrinterDeviceTest, SpoolFileIsAppendedToByteForByte) {
   EXPECT_EQ(ReadFile(spool), "earlier job\r\n" + bytes);
 }
 
+TEST(PrinterDeviceTest, WriteOpensAPrinterNotYetOpen) {
+  TemporaryDirectory directory;
+  const fs::path spool = directory.path() / "spool.prn";
+  WriteFile(spool, "");
+  PrinterDevice printer(spool.string());
+  printer.Write('W');
+  EXPECT_EQ(ReadFile(spool), "W");
+  // Open again is harmless: the same descriptor, still locked.
+  printer.Open();
+  PrinterDevice other(spool.string());
+  EXPECT_EQ(RaisedCode([&] { other.Open(); }), kPermissionDenied);
+}
+
 TEST(PrinterDeviceTest, PrinterStatementsReachTheSpoolFile) {
   TemporaryDirectory directory;
   const fs::path spool = directory.path() / "spool.prn";
