@@ -29,7 +29,8 @@ class PrinterStream {
   void PutCharacter(std::uint8_t code);
   void NewLine();
 
-  // Characters already sent on the current printer line (0 to 79).
+  // Characters already sent on the current printer line: 0 to 79, or 80 while the line end
+  // after an 80th character has failed to go out (the next item then starts a new line).
   int column() const { return column_; }
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "console/printer.h"
 
@@ -8,8 +9,9 @@ namespace lumivant {
 
 // The real printer: the path in LUMIVANT_PRINTER, or /dev/lp0 (the first parallel port) when
 // that is unset. A regular file is appended to (a spool file); a character device is written
-// directly. An exclusive lock is held while it is open, so a printer that another program
-// holds is a sharing violation.
+// directly; anything else (a FIFO, a socket, a block device) is refused as unavailable. A
+// missing path is never created. An exclusive lock is held while it is open, so a printer that
+// another program holds is a sharing violation.
 class PrinterDevice final : public PrinterPort {
  public:
   explicit PrinterDevice(std::string path) : path_(std::move(path)) {}
@@ -24,8 +26,11 @@ class PrinterDevice final : public PrinterPort {
   void Write(std::uint8_t byte) override;
 
  private:
+  void Close();
+
   std::string path_;
   int fd_ = -1;
+  bool is_device_ = false;  // a character device, which may answer the status request
 };
 
 // The printer error code for an errno value seen on open, lock or write. For EIO on a device

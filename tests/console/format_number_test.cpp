@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace lumivant {
 namespace {
@@ -47,6 +51,178 @@ TEST(FormatNumberTest, WorkedTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FormatNumber(c.value), c.text);
+  }
+}
+
+// Values on both sides of each rounding and notation boundary.
+TEST(FormatNumberTest, Boundaries) {
+  const FormatCase cases[] = {
+      // Seven digits before the point, then exponent notation: 9999999 and 10000000 are
+      // neighbours.
+      {9999998.0f, " 9999998"},
+      {9999999.0f, " 9999999"},
+      {-9999999.0f, "-9999999"},
+      {10000000.0f, " 1E+07"},
+      {-10000000.0f, "-1E+07"},
+      {10000001.0f, " 1E+07"},
+      {10000004.0f, " 1E+07"},
+      {12345670.0f, " 1.234567E+07"},
+      {1e9f, " 1E+09"},
+      {1e10f, " 1E+10"},
+      // The largest value below 10^6 has an eighth digit of 3; its neighbour is 10^6.
+      {999999.9375f, " 999999.9"},
+      {1000000.0f, " 1000000"},
+      // The eighth digit alone decides, and an exact 5 rounds away from zero.
+      {1000000.4375f, " 1000000"},
+      {1000000.5f, " 1000001"},
+      {12345674.0f, " 1.234567E+07"},
+      {12345675.0f, " 1.234568E+07"},
+      {-12345675.0f, "-1.234568E+07"},
+      {10000005.0f, " 1.000001E+07"},
+      {16777215.0f, " 1.677722E+07"},
+      {0.12109375f, " .1210938"},
+      // Carrying through seven 9s gives the next power of ten, with a shorter text.
+      {0.000001f, " .000001"},  // stored as 9.9999999747...E-07
+      {0.99999994f, " .9999999"},
+      // The floats nearest a seven-digit tie: an eighth digit 4 followed by seven 9s, and
+      // a 5 followed by seven 0s. No float has eight 9s behind a 4, so rounding to 16 digits
+      // first never moves a result across a tie.
+      {std::bit_cast<float>(0x7F12A415u), " 1.949192E+38"},  // 1.9491924999999991E+38
+      {std::bit_cast<float>(0x36AFC14Fu), " 5.23791E-06"},   // 5.2379104999999981E-06
+      {std::bit_cast<float>(0x7D7B904Fu), " 2.08991E+37"},   // 2.0899095000000099E+37
+      {std::bit_cast<float>(0x38113975u), " 3.462421E-05"},  // 3.4624205000000075E-05
+      // The last digit at most seven places after the point.
+      {0.1234567f, " .1234567"},
+      {0.0234375f, " .0234375"},
+      {0.01171875f, " 1.171875E-02"},
+      {0.0000015f, " .0000015"},
+      {0.00000155f, " 1.55E-06"},
+      {0.0000009f, " .0000009"},
+      {0.00000095f, " 9.5E-07"},
+      {-0.00000095f, "-9.5E-07"},
+      // 1E-07 is always written plainly; its lower neighbour is not.
+      {0.0000001f, " .0000001"},              // 1.0000000117E-07
+      {0.000000099999997f, " 9.999999E-08"},  // 9.9999994063E-08
+      {0.00000009999999f, " 9.999999E-08"},
+      {0.00000009999f, " 9.999E-08"},
+      {-0.0000001f, "-.0000001"},
+      // Where normal values end and denormal ones begin.
+      {std::numeric_limits<float>::min(), " 1.175494E-38"},
+      {std::bit_cast<float>(0x007FFFFFu), " 1.175494E-38"},
+      {std::bit_cast<float>(0x00000002u), " 2.802597E-45"},
+      {-std::numeric_limits<float>::denorm_min(), "-1.401298E-45"},
+      {-std::numeric_limits<float>::max(), "-3.402823E+38"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FormatNumber(c.value), c.text);
+  }
+}
+
+// The text of a value built another way: the C library's exact decimal digits, rounded as
+// integers, first to 16 digits by the 17th, then to 7 by the 8th.
+std::string ReferenceText(float value) {
+  if (value == 0) return " 0";
+  char exact[128];
+  std::snprintf(exact, sizeof exact, "%.60e", static_cast<double>(std::fabs(value)));
+
+  std::uint64_t sixteen = 0;
+  int seventeenth = 0;
+  int digits_read = 0;
+  const char* p = exact;
+  for (; *p != 'e'; ++p) {
+    if (*p == '.') continue;
+    if (digits_read < 16) {
+      sixteen = sixteen * 10 + static_cast<std::uint64_t>(*p - '0');
+    } else if (digits_read == 16) {
+      seventeenth = *p - '0';
+    }
+    ++digits_read;
+  }
+  int exponent = std::atoi(p + 1) + 1;  // value = 0.d1 d2 ... x 10^exponent
+
+  if (seventeenth >= 5) ++sixteen;
+  if (sixteen == 10'000'000'000'000'000) {
+    sixteen /= 10;
+    ++exponent;
+  }
+  std::uint64_t seven = sixteen / 1'000'000'000;
+  if ((sixteen / 100'000'000) % 10 >= 5) ++seven;
+  if (seven == 10'000'000) {
+    seven /= 10;
+    ++exponent;
+  }
+  std::string digits = std::to_string(seven);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  const int n = static_cast<int>(digits.size());
+
+  std::string text = std::signbit(value) ? "-" : " ";
+  if (exponent <= 7 && exponent - n >= -7) {
+    if (exponent >= n) {
+      text += digits + std::string(static_cast<std::size_t>(exponent - n), '0');
+    } else if (exponent > 0) {
+      text += digits.substr(0, static_cast<std::size_t>(exponent)) + "." +
+              digits.substr(static_cast<std::size_t>(exponent));
+    } else {
+      text += "." + std::string(static_cast<std::size_t>(-exponent), '0') + digits;
+    }
+    return text;
+  }
+  text += digits.substr(0, 1);
+  if (n > 1) text += "." + digits.substr(1);
+  char power[16];
+  std::snprintf(power, sizeof power, "E%c%02d", exponent >= 1 ? '+' : '-', std::abs(exponent - 1));
+  return text + power;
+}
+
+void ExpectAgreesWithReference(std::uint32_t bits) {
+  const float value = std::bit_cast<float>(bits);
+  const std::string expected = ReferenceText(value);
+  const std::string actual = FormatNumber(value);
+  if (actual != expected) {
+    ADD_FAILURE() << "bits 0x" << std::hex << bits << ": " << actual << " != " << expected;
+  }
+}
+
+TEST(FormatNumberTest, ReferenceAgreesWithTheWorkedTable) {
+  // The reference is only worth comparing with if it gives the known texts.
+  const FormatCase cases[] = {
+      {8388607.5f, " 8388608"},  {0.01234567f, " 1.234567E-02"},
+      {0.0123456f, " .0123456"}, {1.9999999f, " 2"},
+      {25.4f, " 25.4"},          {0.00000015f, " 1.5E-07"},
+      {10000000.0f, " 1E+07"},   {-0.5f, "-.5"},
+      {0.0000001f, " .0000001"}, {std::numeric_limits<float>::max(), " 3.402823E+38"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReferenceText(c.value), c.text);
+  }
+}
+
+// Every 997th bit pattern from the smallest denormal to the largest finite value; the negative
+// values are taken half a step apart from the positive ones.
+constexpr std::uint32_t kLargestFinite = 0x7F7FFFFFu;
+constexpr std::uint32_t kSign = 0x80000000u;
+
+TEST(FormatNumberTest, AgreesWithTheReferenceOverThePositiveRange) {
+  for (std::uint32_t bits = 1; bits <= kLargestFinite; bits += 997) ExpectAgreesWithReference(bits);
+}
+
+TEST(FormatNumberTest, AgreesWithTheReferenceOverTheNegativeRange) {
+  for (std::uint32_t bits = 499; bits <= kLargestFinite; bits += 997) {
+    ExpectAgreesWithReference(bits | kSign);
+  }
+}
+
+TEST(FormatNumberTest, AgreesWithTheReferenceAroundEachPowerOfTen) {
+  for (int power = -45; power <= 38; ++power) {
+    const float nearest = std::strtof(("1e" + std::to_string(power)).c_str(), nullptr);
+    const auto centre = static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(nearest));
+    for (std::int64_t bits = centre - 64; bits <= centre + 64; ++bits) {
+      if (bits < 1 || bits > kLargestFinite) continue;
+      ExpectAgreesWithReference(static_cast<std::uint32_t>(bits));
+      ExpectAgreesWithReference(static_cast<std::uint32_t>(bits) | kSign);
+    }
   }
 }
 

@@ -1,0 +1,157 @@
+#include "platform/printer_device.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "console/error.h"
+
+namespace lumivant {
+
+namespace {
+
+constexpr const char* kDefaultPath = "/dev/lp0";
+
+// A device that keeps accepting nothing without reporting why is treated as not ready rather
+// than asked again and again.
+constexpr int kZeroReplyLimit = 3;
+
+// The answer of a parallel port to the status request, for a write the driver failed with EIO.
+// Out of paper is looked at first: a printer without paper usually also drops its select line
+// and raises its error line.
+int CodeFromPortStatus(int status) {
+  if ((status & LP_POUTPA) != 0) return kOutOfPaper;
+  if ((status & LP_PSELECD) == 0) return kDeviceTimeout;  // off line: not ready
+  // The error line (active low), or no reason shown at all: a write fault either way.
+  return kDeviceFault;
+}
+
+int RetryOnInterrupt(auto call) {
+  int result;
+  do {
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
+}  // namespace
+
+int PrinterErrorCode(int error_number, bool during_open, const int* status) {
+  switch (error_number) {
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+    case ENODEV:
+    case ENXIO:
+    case EFBIG:
+      return kDeviceUnavailable;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY:  // a port driver that allows one writer at a time
+      return kPermissionDenied;
+    case EAGAIN:  // EWOULDBLOCK: on open or lock, the printer is held elsewhere
+      return during_open ? kPermissionDenied : kDeviceTimeout;
+    case ETIMEDOUT:
+      return kDeviceTimeout;
+    case ENOSPC:
+    case EDQUOT:  // a spool file that cannot grow: paper to be put in by the user
+      return kOutOfPaper;
+    case EIO:
+      return status != nullptr ? CodeFromPortStatus(*status) : kDeviceFault;
+    default:
+      return during_open ? kDeviceUnavailable : kDeviceIoError;
+  }
+}
+
+std::string PrinterDevice::PathFromEnvironment() {
+  const char* path = std::getenv("LUMIVANT_PRINTER");
+  return path != nullptr && *path != '\0' ? path : kDefaultPath;
+}
+
+PrinterDevice::~PrinterDevice() {
+  Close();
+}
+
+void PrinterDevice::Close() {
+  if (fd_ < 0) return;
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void PrinterDevice::Open() {
+  if (fd_ >= 0) return;
+
+  // Opened without waiting: a FIFO without a reader, or a port that waits for its printer,
+  // would otherwise hang the program before it could tell the user anything.
+  const int fd = RetryOnInterrupt([this] {
+    return ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  });
+  if (fd < 0) throw Error(PrinterErrorCode(errno, true));
+
+  const auto fail = [fd](int code) {
+    ::close(fd);
+    throw Error(code);
+  };
+
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) fail(PrinterErrorCode(errno, true));
+  // Only a spool file or a character device behaves like a printer. A FIFO or a socket would
+  // stop the program with SIGPIPE when its reader goes, and a block device is a disk.
+  if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) fail(kDeviceUnavailable);
+
+  if (RetryOnInterrupt([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
+    fail(PrinterErrorCode(errno, true));
+  }
+
+  // Writes wait for the printer, as a printer is written; a busy port is not an error.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    fail(PrinterErrorCode(errno, true));
+  }
+
+  fd_ = fd;
+  is_device_ = S_ISCHR(info.st_mode);
+}
+
+void PrinterDevice::Write(std::uint8_t byte) {
+  // After the device went away, the next byte opens it afresh.
+  if (fd_ < 0) Open();
+
+  const std::uint8_t* data = &byte;
+  std::size_t left = 1;
+  int zero_replies = 0;
+  while (left > 0) {
+    const ssize_t written = ::write(fd_, data, left);
+    if (written > 0) {
+      data += written;
+      left -= static_cast<std::size_t>(written);
+      zero_replies = 0;
+      continue;
+    }
+    if (written == 0) {
+      if (++zero_replies < kZeroReplyLimit) continue;
+      throw Error(kDeviceTimeout);
+    }
+    const int error_number = errno;
+    if (error_number == EINTR) continue;
+
+    int status = 0;
+    const bool has_status =
+        error_number == EIO && is_device_ && ::ioctl(fd_, LPGETSTATUS, &status) == 0;
+    const int code = PrinterErrorCode(error_number, false, has_status ? &status : nullptr);
+    if (code == kDeviceUnavailable) Close();
+    throw Error(code);
+  }
+}
+
+}  // namespace lumivant

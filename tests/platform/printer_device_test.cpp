@@ -1,0 +1,355 @@
+#include "platform/printer_device.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/lp.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "console/error.h"
+#include "console/output.h"
+#include "console/printer.h"
+#include "console/screen.h"
+
+namespace lumivant {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The error code an operation raised, or nothing when it succeeded.
+template <typename Operation>
+std::optional<int> RaisedCode(Operation operation) {
+  try {
+    operation();
+  } catch (const Error& error) {
+    return error.code();
+  }
+  return std::nullopt;
+}
+
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "lumivant-printer-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TemporaryDirectory() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// Sets or removes the variable for the life of the object, and puts the old value back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A private node for a system character device (1,3 is the null device, 1,7 the full one), so
+// that the lock the printer takes is not on the node every program shares. Falls back to the
+// shared node where nodes cannot be made.
+std::string CharacterDeviceNode(const TemporaryDirectory& directory, const char* shared_path) {
+  struct stat info {};
+  if (::stat(shared_path, &info) != 0) return shared_path;
+  const fs::path node = directory.path() / fs::path(shared_path).filename();
+  if (::mknod(node.c_str(), S_IFCHR | 0600, info.st_rdev) != 0) return shared_path;
+  return node.string();
+}
+
+struct ErrnoCase {
+  const char* name;
+  int error_number;
+  bool during_open;
+  std::optional<int> status;
+  int code;
+};
+
+TEST(PrinterErrorCodeTest, MapsEachSystemErrorToItsPrinterCode) {
+  constexpr int kReady = LP_PSELECD | LP_PERRORP;  // on line, no error, paper in
+  const ErrnoCase cases[] = {
+      // The printer cannot be reached at all.
+      {"ENOENT", ENOENT, true, {}, kDeviceUnavailable},
+      {"ENOTDIR", ENOTDIR, true, {}, kDeviceUnavailable},
+      {"EISDIR", EISDIR, true, {}, kDeviceUnavailable},
+      {"ELOOP", ELOOP, true, {}, kDeviceUnavailable},
+      {"ENAMETOOLONG", ENAMETOOLONG, true, {}, kDeviceUnavailable},
+      {"ENODEV on open", ENODEV, true, {}, kDeviceUnavailable},
+      {"ENXIO on open", ENXIO, true, {}, kDeviceUnavailable},
+      {"ENODEV on write (unplugged)", ENODEV, false, {}, kDeviceUnavailable},
+      {"ENXIO on write", ENXIO, false, {}, kDeviceUnavailable},
+      {"EFBIG on write", EFBIG, false, {}, kDeviceUnavailable},
+      {"EMFILE on open", EMFILE, true, {}, kDeviceUnavailable},
+      // Refused: permissions, locks, a port with another writer.
+      {"EACCES", EACCES, true, {}, kPermissionDenied},
+      {"EPERM", EPERM, true, {}, kPermissionDenied},
+      {"EROFS", EROFS, true, {}, kPermissionDenied},
+      {"EBUSY", EBUSY, true, {}, kPermissionDenied},
+      {"EWOULDBLOCK on lock", EWOULDBLOCK, true, {}, kPermissionDenied},
+      {"EACCES on write", EACCES, false, {}, kPermissionDenied},
+      // Not ready.
+      {"EAGAIN on write", EAGAIN, false, {}, kDeviceTimeout},
+      {"ETIMEDOUT on write", ETIMEDOUT, false, {}, kDeviceTimeout},
+      {"ETIMEDOUT on open", ETIMEDOUT, true, {}, kDeviceTimeout},
+      // Out of paper: the driver's report, a full disk under a spool file.
+      {"ENOSPC on write", ENOSPC, false, {}, kOutOfPaper},
+      {"ENOSPC on open", ENOSPC, true, {}, kOutOfPaper},
+      {"EDQUOT on write", EDQUOT, false, {}, kOutOfPaper},
+      // EIO, refined by the port status where the device answers.
+      {"EIO without status", EIO, false, {}, kDeviceFault},
+      {"EIO on open", EIO, true, {}, kDeviceFault},
+      {"EIO paper out", EIO, false, kReady | LP_POUTPA, kOutOfPaper},
+      {"EIO paper out, off line, error", EIO, false, LP_POUTPA, kOutOfPaper},
+      {"EIO off line", EIO, false, LP_PERRORP, kDeviceTimeout},
+      {"EIO off line with error", EIO, false, 0, kDeviceTimeout},
+      {"EIO error line low", EIO, false, LP_PSELECD, kDeviceFault},
+      {"EIO status shows nothing", EIO, false, kReady, kDeviceFault},
+      {"EIO busy and acknowledging bits ignored", EIO, false, LP_PSELECD | LP_PBUSY | LP_PACK,
+       kDeviceFault},
+      // Everything else.
+      {"EINVAL on write", EINVAL, false, {}, kDeviceIoError},
+      {"EBADF on write", EBADF, false, {}, kDeviceIoError},
+      {"EPIPE on write", EPIPE, false, {}, kDeviceIoError},
+      {"EFAULT on write", EFAULT, false, {}, kDeviceIoError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int* status = c.status ? &*c.status : nullptr;
+    EXPECT_EQ(PrinterErrorCode(c.error_number, c.during_open, status), c.code);
+  }
+}
+
+TEST(PrinterDeviceTest, PathComesFromTheEnvironmentWithTheFirstPortAsDefault) {
+  {
+    ScopedEnvironment environment("LUMIVANT_PRINTER", "/tmp/spool.prn");
+    EXPECT_EQ(PrinterDevice::PathFromEnvironment(), "/tmp/spool.prn");
+  }
+  {
+    ScopedEnvironment environment("LUMIVANT_PRINTER", nullptr);
+    EXPECT_EQ(PrinterDevice::PathFromEnvironment(), "/dev/lp0");
+  }
+  {
+    // An empty value names no file; it counts as unset.
+    ScopedEnvironment environment("LUMIVANT_PRINTER", "");
+    EXPECT_EQ(PrinterDevice::PathFromEnvironment(), "/dev/lp0");
+  }
+}
+
+TEST(PrinterDeviceTest, PathsThatAreNoPrinterAreUnavailable) {
+  TemporaryDirectory directory;
+  WriteFile(directory.path() / "plain", "x");
+  ASSERT_EQ(::mkfifo((directory.path() / "fifo").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    fs::path path;
+  } cases[] = {
+      {"missing directory", directory.path() / "missing" / "printer"},
+      {"missing file", directory.path() / "printer"},
+      {"a directory", directory.path()},
+      {"below a regular file", directory.path() / "plain" / "printer"},
+      // Without a reader; opening must not wait for one.
+      {"a FIFO", directory.path() / "fifo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrinterDevice printer(c.path.string());
+    EXPECT_EQ(RaisedCode([&] { printer.Open(); }), kDeviceUnavailable);
+  }
+  // Nothing was created by trying.
+  EXPECT_FALSE(fs::exists(directory.path() / "printer"));
+  EXPECT_FALSE(fs::exists(directory.path() / "missing"));
+}
+
+TEST(PrinterDeviceTest, FifoWithAReaderIsRefusedToo) {
+  TemporaryDirectory directory;
+  const fs::path fifo = directory.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  PrinterDevice printer(fifo.string());
+  EXPECT_EQ(RaisedCode([&] { printer.Open(); }), kDeviceUnavailable);
+  ::close(reader);
+}
+
+TEST(PrinterDeviceTest, SpoolFileIsAppendedToByteForByte) {
+  TemporaryDirectory directory;
+  const fs::path spool = directory.path() / "spool.prn";
+  WriteFile(spool, "earlier job\r\n");
+  const std::string bytes("LENS = 50 \r\n\0\x7f\xb0\xff", 17);
+  {
+    PrinterDevice printer(spool.string());
+    printer.Open();
+    for (char c : bytes) printer.Write(static_cast<std::uint8_t>(c));
+    // Each byte is in the file once Write has returned.
+    EXPECT_EQ(ReadFile(spool), "earlier job\r\n" + bytes);
+  }
+  EXPECT_EQ(ReadFile(spool), "earlier job\r\n" + bytes);
+}
+
+TEST(PrinterDeviceTest, WriteOpensAPrinterNotYetOpen) {
+  TemporaryDirectory directory;
+  const fs::path spool = directory.path() / "spool.prn";
+  WriteFile(spool, "");
+  PrinterDevice printer(spool.string());
+  printer.Write('W');
+  EXPECT_EQ(ReadFile(spool), "W");
+  // Open again is harmless: the same descriptor, still locked.
+  printer.Open();
+  PrinterDevice other(spool.string());
+  EXPECT_EQ(RaisedCode([&] { other.Open(); }), kPermissionDenied);
+}
+
+TEST(PrinterDeviceTest, PrinterStatementsReachTheSpoolFile) {
+  TemporaryDirectory directory;
+  const fs::path spool = directory.path() / "spool.prn";
+  WriteFile(spool, "");
+  PrinterDevice device(spool.string());
+  PrinterStream printer(device);
+  Screen screen;
+  Output output(screen, printer);
+  output.Print({{std::string(80, '-'), EndLine}});
+  output.Print({{"", NextZone}, {2.8f, SameLine}, {"IN", EndLine}});
+  EXPECT_EQ(ReadFile(spool),
+            std::string(80, '-') + "\r\n\r\n" + std::string(14, ' ') + " 2.8 IN\r\n");
+}
+
+TEST(PrinterDeviceTest, CharacterDeviceIsWrittenDirectly) {
+  TemporaryDirectory directory;
+  PrinterDevice printer(CharacterDeviceNode(directory, "/dev/null"));
+  printer.Open();
+  EXPECT_EQ(RaisedCode([&] {
+              for (char c : std::string("ABC\r\n")) printer.Write(static_cast<std::uint8_t>(c));
+            }),
+            std::nullopt);
+}
+
+TEST(PrinterDeviceTest, FullDeviceIsOutOfPaperOnWrite) {
+  TemporaryDirectory directory;
+  PrinterDevice printer(CharacterDeviceNode(directory, "/dev/full"));
+  EXPECT_EQ(RaisedCode([&] { printer.Open(); }), std::nullopt);
+  EXPECT_EQ(RaisedCode([&] { printer.Write('A'); }), kOutOfPaper);
+  // Still open: the same report again, as a printer still without paper gives.
+  EXPECT_EQ(RaisedCode([&] { printer.Write('A'); }), kOutOfPaper);
+}
+
+TEST(PrinterDeviceTest, LockIsHeldWhileOpenAndReleasedByTheDestructor) {
+  TemporaryDirectory directory;
+  const fs::path spool = directory.path() / "spool.prn";
+  WriteFile(spool, "");
+  {
+    PrinterDevice first(spool.string());
+    first.Open();
+    PrinterDevice second(spool.string());
+    EXPECT_EQ(RaisedCode([&] { second.Open(); }), kPermissionDenied);
+    first.Write('1');
+  }
+  PrinterDevice later(spool.string());
+  EXPECT_EQ(RaisedCode([&] { later.Open(); }), std::nullopt);
+  later.Write('2');
+  EXPECT_EQ(ReadFile(spool), "12");
+}
+
+// A child process opens the file and holds an exclusive lock on it until the test closes the
+// pipe it waits on.
+class LockingChild {
+ public:
+  explicit LockingChild(const fs::path& path) {
+    int ready[2];
+    int release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) throw std::runtime_error("pipe failed");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      const int fd = ::open(path.c_str(), O_WRONLY);
+      const char answer = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'L' : 'E';
+      if (::write(ready[1], &answer, 1) != 1) ::_exit(2);
+      char ignored;
+      while (::read(release[0], &ignored, 1) > 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char answer = 0;
+    locked_ = ::read(ready[0], &answer, 1) == 1 && answer == 'L';
+    ::close(ready[0]);
+  }
+  ~LockingChild() { Release(); }
+
+  bool locked() const { return locked_; }
+
+  void Release() {
+    if (pid_ <= 0) return;
+    ::close(release_);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool locked_ = false;
+};
+
+TEST(PrinterDeviceTest, FileLockedByAnotherProgramIsASharingViolation) {
+  TemporaryDirectory directory;
+  const fs::path spool = directory.path() / "spool.prn";
+  WriteFile(spool, "");
+  LockingChild child(spool);
+  ASSERT_TRUE(child.locked());
+
+  PrinterDevice printer(spool.string());
+  EXPECT_EQ(RaisedCode([&] { printer.Open(); }), kPermissionDenied);
+  EXPECT_EQ(ReadFile(spool), "");
+
+  // Once the other program lets go, the next attempt opens it.
+  child.Release();
+  EXPECT_EQ(RaisedCode([&] { printer.Open(); }), std::nullopt);
+  printer.Write('P');
+  EXPECT_EQ(ReadFile(spool), "P");
+}
+
+}  // namespace
+}  // namespace lumivant
