@@ -8,15 +8,24 @@ namespace lumivant {
 
 // The real terminal, through ncursesw: raw keyboard input decoded into the program's keys, and
 // the 80 x 25 screen drawn centred, with the cursor hidden except in the entry editor. The
-// terminal is restored when this object goes, and on SIGTERM, SIGHUP and crash signals.
+// terminal is restored when this object goes, and on SIGTERM, SIGINT, SIGQUIT and crash
+// signals, which then take their usual course.
+//
+// A terminal smaller than 80 x 25 shows a request to enlarge it instead of the screen; keys
+// typed meanwhile are refused with a beep (they would act on a screen the user cannot see),
+// except Ctrl+C, which ends the program with status 1.
 class CursesTerminal final : public Terminal {
  public:
-  // Takes over the terminal on standard input and output. Throws std::runtime_error with a
-  // one-line message when standard input is not a terminal.
+  // Takes over the terminal on standard input (and standard output, or the terminal device
+  // when that is redirected). Throws std::runtime_error with a one-line message when standard
+  // input is not a terminal or the terminal type is unknown.
   static std::unique_ptr<CursesTerminal> Start();
   ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
 
-  // When the terminal hangs up (end of input) ReadKey throws ProgramExit.
+  // When the terminal hangs up (SIGHUP, or the end of input) ReadKey restores the terminal and
+  // throws ProgramExit with status 1.
   Key ReadKey(const Screen& screen, CursorShape cursor) override;
   void Show(const Screen& screen) override;
   void Beep() override;
@@ -24,7 +33,10 @@ class CursesTerminal final : public Terminal {
   void Pause(std::chrono::milliseconds duration) override;
 
  private:
-  CursesTerminal() = default;
+  struct Curses;
+  explicit CursesTerminal(std::unique_ptr<Curses> curses);
+
+  std::unique_ptr<Curses> curses_;
 };
 
 }  // namespace lumivant

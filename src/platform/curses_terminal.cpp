@@ -1,0 +1,539 @@
+#include "platform/curses_terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/error.h"
+#include "platform/code_page.h"
+#include "platform/key_decoder.h"
+
+namespace lumivant {
+namespace {
+
+constexpr int kRows = Screen::kRows;
+constexpr int kColumns = Screen::kMaxColumns;
+
+// Long enough for the bytes of one key sequence to arrive together, short enough that a lone
+// Esc does not feel slow. The ESCDELAY environment variable, honoured by curses, overrides it.
+constexpr int kEscapeDelayMs = 25;
+
+// Cursor styles (DECSCUSR): a steady underline in overtype mode, a steady block in insert mode.
+constexpr int kUnderlineStyle = 4;
+constexpr int kBlockStyle = 2;
+
+// ---------------------------------------------------------------------------------------------
+// Restoring the terminal from a signal handler. Curses cannot be called there (endwin is not
+// async-signal-safe), so the bytes that leave the program's terminal state, and the terminal
+// modes from before the start, are kept ready and written directly.
+
+constexpr int kRestoringSignals[] = {SIGTERM, SIGINT, SIGQUIT, SIGSEGV,
+                                     SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+// Signals a user may have chosen to ignore (nohup, a shell's background job): left as they are.
+bool MayBeIgnored(int signal_number) {
+  return signal_number == SIGTERM || signal_number == SIGINT || signal_number == SIGQUIT ||
+         signal_number == SIGHUP;
+}
+
+char g_restore_sequence[512];
+std::size_t g_restore_length = 0;
+int g_output_fd = -1;
+int g_input_fd = -1;
+termios g_saved_modes;
+volatile std::sig_atomic_t g_armed = 0;
+volatile std::sig_atomic_t g_hung_up = 0;
+struct sigaction g_previous_actions[NSIG];
+bool g_installed[NSIG];
+bool g_active = false;
+
+void RestoreAndResignal(int signal_number) {
+  if (g_armed) {
+    g_armed = 0;
+    [[maybe_unused]] const ssize_t written =
+        write(g_output_fd, g_restore_sequence, g_restore_length);
+    tcsetattr(g_input_fd, TCSANOW, &g_saved_modes);
+  }
+  // The signal is blocked while this handler runs: it takes its former course on return.
+  sigaction(signal_number, &g_previous_actions[signal_number], nullptr);
+  raise(signal_number);
+}
+
+void NoteHangUp(int) {
+  g_hung_up = 1;
+}
+
+void InstallHandler(int signal_number, void (*handler)(int)) {
+  sigaction(signal_number, nullptr, &g_previous_actions[signal_number]);
+  if (MayBeIgnored(signal_number) && g_previous_actions[signal_number].sa_handler == SIG_IGN) {
+    return;
+  }
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a hang-up must end the wait for a key
+  sigaction(signal_number, &action, nullptr);
+  g_installed[signal_number] = true;
+}
+
+// Installed before curses starts, so that curses leaves SIGINT and SIGTERM to these.
+void InstallSignalHandlers() {
+  g_hung_up = 0;
+  for (int signal_number : kRestoringSignals) InstallHandler(signal_number, RestoreAndResignal);
+  InstallHandler(SIGHUP, NoteHangUp);
+}
+
+void RemoveSignalHandlers() {
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (!g_installed[signal_number]) continue;
+    sigaction(signal_number, &g_previous_actions[signal_number], nullptr);
+    g_installed[signal_number] = false;
+  }
+}
+
+bool Present(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
+// A terminal capability ready to be written as it stands: without its padding ("$<5>"), which
+// only slow hardware terminals needed.
+std::string Expanded(const char* capability_name) {
+  const char* capability = tigetstr(capability_name);
+  if (!Present(capability)) return {};
+  std::string text;
+  for (const char* c = capability; *c != '\0'; ++c) {
+    if (c[0] == '$' && c[1] == '<') {
+      const char* end = std::strchr(c, '>');
+      if (end != nullptr) {
+        c = end;
+        continue;
+      }
+    }
+    text += *c;
+  }
+  return text;
+}
+
+void PrepareRestoreSequence(bool reset_cursor_style) {
+  std::string sequence = Expanded("sgr0") + Expanded("cnorm");
+  if (reset_cursor_style) sequence += Expanded("Se");
+  sequence += Expanded("rmkx") + Expanded("rmcup");
+  const bool was_armed = g_armed;
+  g_armed = 0;
+  g_restore_length = std::min(sequence.size(), sizeof g_restore_sequence);
+  std::memcpy(g_restore_sequence, sequence.data(), g_restore_length);
+  g_armed = was_armed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up helpers.
+
+void SetCharacterLocale() {
+  std::setlocale(LC_CTYPE, "");
+  // No locale configured at all (the C locale): nearly every terminal today speaks UTF-8, and
+  // without it the screen's symbols and accented letters could not be shown or typed.
+  if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+}
+
+// Key sequences that common terminals send but many terminal descriptions leave out: Home and
+// End as tmux, screen and rxvt send them, cursor keys in either cursor mode, and the function
+// keys of the VT220 and the Linux console.
+struct KnownSequence {
+  const char* bytes;
+  int code;
+};
+const KnownSequence kKnownSequences[] = {
+    {"\033[1~", KEY_HOME},   {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},
+    {"\033[8~", KEY_END},    {"\033[H", KEY_HOME},    {"\033[F", KEY_END},
+    {"\033OH", KEY_HOME},    {"\033OF", KEY_END},     {"\033[2~", KEY_IC},
+    {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
+    {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},
+    {"\033[D", KEY_LEFT},    {"\033OA", KEY_UP},      {"\033OB", KEY_DOWN},
+    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},    {"\033[Z", KEY_BTAB},
+    {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
+    {"\033OS", KEY_F(4)},    {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)},
+    {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},  {"\033[15~", KEY_F(5)},
+    {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},
+    {"\033[20~", KEY_F(9)},  {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)},
+    {"\033[24~", KEY_F(12)}, {"\033[[A", KEY_F(1)},   {"\033[[B", KEY_F(2)},
+    {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},   {"\033[[E", KEY_F(5)},
+};
+
+// The Ctrl keys the entry editor uses, as xterm, older xterms and rxvt send them. Curses has no
+// fixed codes for them; those it lacks get codes of their own here.
+struct CtrlSequence {
+  const char* bytes;
+  ExtendedKey key;
+};
+const CtrlSequence kCtrlSequences[] = {
+    {"\033[1;5D", ExtendedKey::CtrlLeft}, {"\033[1;5C", ExtendedKey::CtrlRight},
+    {"\033[1;5H", ExtendedKey::CtrlHome}, {"\033[1;5F", ExtendedKey::CtrlEnd},
+    {"\033[5D", ExtendedKey::CtrlLeft},   {"\033[5C", ExtendedKey::CtrlRight},
+    {"\033Od", ExtendedKey::CtrlLeft},    {"\033Oc", ExtendedKey::CtrlRight},
+    {"\033[7^", ExtendedKey::CtrlHome},   {"\033[8^", ExtendedKey::CtrlEnd},
+};
+
+int UnusedKeyCode() {
+  for (int code = KEY_MAX + 1; code < KEY_MAX + 4096; ++code) {
+    if (char* bound = keybound(code, 0)) {
+      std::free(bound);
+      continue;
+    }
+    if (keyname(code) != nullptr) continue;
+    return code;
+  }
+  return 0;
+}
+
+RuntimeKeyCodes DefineKeySequences() {
+  for (const KnownSequence& sequence : kKnownSequences) {
+    if (key_defined(sequence.bytes) == 0) define_key(sequence.bytes, sequence.code);
+  }
+  RuntimeKeyCodes codes = RuntimeKeyCodes::FromTerminfo();
+  for (const CtrlSequence& sequence : kCtrlSequences) {
+    int code = key_defined(sequence.bytes);
+    if (code == 0) {
+      code = UnusedKeyCode();
+      if (code == 0 || define_key(sequence.bytes, code) != OK) continue;
+    }
+    codes.Add(code, sequence.key);
+  }
+  return codes;
+}
+
+// The cell that shows a code; a glyph the locale cannot write shows as a question mark.
+cchar_t CellOf(std::uint8_t code) {
+  wchar_t glyph = static_cast<wchar_t>(GlyphOfCode(code));
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  if (std::wcrtomb(bytes, glyph, &state) == static_cast<std::size_t>(-1)) glyph = L'?';
+  const wchar_t text[2] = {glyph, L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, A_NORMAL, 0, nullptr);
+  return cell;
+}
+
+std::vector<std::string> WrapWords(const std::vector<std::string>& paragraphs, int width) {
+  std::vector<std::string> wrapped;
+  for (const std::string& paragraph : paragraphs) {
+    std::string line;
+    std::size_t start = 0;
+    while (start < paragraph.size()) {
+      std::size_t end = paragraph.find(' ', start);
+      if (end == std::string::npos) end = paragraph.size();
+      const std::string word = paragraph.substr(start, end - start);
+      if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+        wrapped.push_back(line);
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+      start = end + 1;
+    }
+    wrapped.push_back(line);
+  }
+  return wrapped;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct CursesTerminal::Curses {
+  SCREEN* screen = nullptr;
+  FILE* output = nullptr;
+  bool owns_output = false;
+  WINDOW* window = nullptr;  // the 25 x 80 screen, centred in the terminal
+  bool layout_stale = true;  // the window must be placed (again) and its surroundings cleared
+  int laid_out_lines = 0;    // the terminal size the window was placed for
+  int laid_out_columns = 0;
+  KeyDecoder decoder;
+  std::deque<DecodedInput> decoded;
+  std::array<cchar_t, 256> cells{};
+  int escape_delay_ms = kEscapeDelayMs;
+  std::string cursor_style_capability;  // Ss, empty when the terminal has none
+  int cursor_style = 0;                 // the style last set, 0 for the terminal's own
+  bool ended = false;
+
+  ~Curses() { Restore(); }
+
+  static bool Fits() { return LINES >= kRows && COLS >= kColumns; }
+
+  WINDOW* InputWindow() const { return layout_stale || window == nullptr ? stdscr : window; }
+
+  void Layout() {
+    if (window != nullptr) delwin(window);
+    window = newwin(kRows, kColumns, (LINES - kRows) / 2, (COLS - kColumns) / 2);
+    if (window == nullptr) throw std::runtime_error("lumivant: out of memory for the screen");
+    keypad(window, TRUE);
+    werase(stdscr);
+    wnoutrefresh(stdscr);
+    layout_stale = false;
+    laid_out_lines = LINES;
+    laid_out_columns = COLS;
+  }
+
+  void Draw(const Screen& screen_model, CursorShape shape) {
+    if (ended) return;
+    if (!Fits()) {
+      ShowSizeRequest();
+      return;
+    }
+    // The size is checked here too: a discarded type-ahead may have taken curses' resize
+    // notice with it.
+    if (layout_stale || LINES != laid_out_lines || COLS != laid_out_columns) Layout();
+    const int width = screen_model.width();
+    const int left = (kColumns - width) / 2;  // a 40-column screen stands in the middle
+    std::array<cchar_t, kColumns> line;
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        const int cell_column = column - left + 1;
+        const bool inside = cell_column >= 1 && cell_column <= width;
+        line[column] = cells[inside ? screen_model.Cell(row, cell_column) : ' '];
+      }
+      mvwadd_wchnstr(window, row - 1, 0, line.data(), kColumns);
+    }
+    wmove(window, screen_model.row() - 1, left + screen_model.visible_column() - 1);
+    // Hidden before the update and shown after it, so that the cursor never flickers across.
+    if (shape == CursorShape::Hidden) curs_set(0);
+    wnoutrefresh(window);
+    doupdate();
+    if (shape != CursorShape::Hidden) {
+      SetCursorStyle(shape == CursorShape::Underline ? kUnderlineStyle : kBlockStyle);
+      curs_set(1);
+    }
+  }
+
+  // Curses has no call for the cursor style, and its putp writes through the C library's
+  // buffer rather than its own: the style goes straight to the terminal, after the update
+  // that curses has just flushed.
+  void WriteToTerminal(const std::string& bytes) const {
+    const char* next = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+      const ssize_t written = write(fileno(output), next, left);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return;
+      next += written;
+      left -= static_cast<std::size_t>(written);
+    }
+  }
+
+  void SetCursorStyle(int style) {
+    if (cursor_style_capability.empty() || style == cursor_style) return;
+    if (cursor_style == 0) PrepareRestoreSequence(/*reset_cursor_style=*/true);
+    const char* sequence = tiparm(cursor_style_capability.c_str(), style);
+    if (sequence == nullptr) return;
+    WriteToTerminal(sequence);
+    cursor_style = style;
+  }
+
+  void ShowSizeRequest() {
+    curs_set(0);
+    werase(stdscr);
+    const std::vector<std::string> message =
+        WrapWords({"LUMIVANT needs a terminal of at least 80 columns and 25 rows.",
+                   "This one has " + std::to_string(COLS) + " columns and " +
+                       std::to_string(LINES) + " rows.",
+                   "Please enlarge it, or press Ctrl+C to quit."},
+                  COLS);
+    const int top = std::max(0, (LINES - static_cast<int>(message.size())) / 2);
+    for (std::size_t i = 0; i < message.size(); ++i) {
+      const int length = static_cast<int>(message[i].size());
+      mvwaddnstr(stdscr, top + static_cast<int>(i), std::max(0, (COLS - length) / 2),
+                 message[i].c_str(), COLS);
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+    layout_stale = true;
+  }
+
+  void Resized() {
+    layout_stale = true;
+    clearok(curscr, TRUE);  // terminals rearrange their contents on a resize: paint it all
+  }
+
+  // A hang-up, the end of input, or Ctrl+C while the screen cannot be shown.
+  [[noreturn]] void EndWithFailure() {
+    Restore();
+    throw ProgramExit{1};
+  }
+
+  // The next input; nothing when `timeout_ms` (not -1) passed without one.
+  std::optional<CursesInput> Read(int timeout_ms) {
+    WINDOW* input = InputWindow();
+    wtimeout(input, timeout_ms);
+    for (;;) {
+      wint_t value = 0;
+      errno = 0;
+      const int result = wget_wch(input, &value);
+      if (result == KEY_CODE_YES) return CursesInput::KeyCode(static_cast<int>(value));
+      if (result == OK) return CursesInput::Character(static_cast<char32_t>(value));
+      if (g_hung_up) EndWithFailure();
+      if (timeout_ms >= 0) return std::nullopt;
+      if (errno != EINTR) EndWithFailure();  // the end of input: the terminal has gone
+    }
+  }
+
+  void Decode(const std::vector<DecodedInput>& inputs) {
+    decoded.insert(decoded.end(), inputs.begin(), inputs.end());
+  }
+
+  Key ReadKey(const Screen& screen_model, CursorShape shape) {
+    if (ended) throw ProgramExit{1};
+    for (;;) {
+      while (!decoded.empty()) {
+        const DecodedInput input = decoded.front();
+        decoded.pop_front();
+        switch (input.kind) {
+          case DecodedInput::Kind::Resize:
+            Resized();
+            break;
+          case DecodedInput::Kind::Refused:
+            beep();
+            break;
+          case DecodedInput::Kind::Key:
+            if (Fits()) return input.key;
+            // The screen cannot be shown: a key would act on what the user cannot see.
+            if (input.key == Key::Character(kCtrlC)) EndWithFailure();
+            beep();
+            break;
+        }
+      }
+      Draw(screen_model, shape);
+      if (decoder.escape_open() || decoder.sequence_open()) {
+        const auto input = Read(decoder.escape_open() ? 0 : escape_delay_ms);
+        Decode(input ? decoder.Feed(*input) : decoder.Flush());
+      } else {
+        Decode(decoder.Feed(*Read(-1)));
+      }
+    }
+  }
+
+  void Restore() {
+    if (ended || screen == nullptr) return;
+    ended = true;
+    g_armed = 0;
+    if (cursor_style != 0) WriteToTerminal(Expanded("Se"));
+    curs_set(1);
+    endwin();
+    if (window != nullptr) delwin(window);
+    window = nullptr;
+    delscreen(screen);
+    screen = nullptr;
+    if (owns_output) std::fclose(output);
+    output = nullptr;
+    RemoveSignalHandlers();
+    g_active = false;
+  }
+};
+
+std::unique_ptr<CursesTerminal> CursesTerminal::Start() {
+  if (!isatty(STDIN_FILENO)) {
+    throw std::runtime_error("lumivant: standard input is not a terminal");
+  }
+  if (g_active) throw std::logic_error("lumivant: the terminal is already in use");
+  SetCharacterLocale();
+
+  auto curses = std::make_unique<Curses>();
+  tcgetattr(STDIN_FILENO, &g_saved_modes);
+  if (isatty(STDOUT_FILENO)) {
+    curses->output = stdout;
+  } else {
+    // Output redirected: the screen still belongs on the terminal the keys come from.
+    const char* device = ttyname(STDIN_FILENO);
+    curses->output = device != nullptr ? std::fopen(device, "w") : nullptr;
+    if (curses->output == nullptr) {
+      throw std::runtime_error("lumivant: cannot write to the terminal");
+    }
+    curses->owns_output = true;
+  }
+
+  InstallSignalHandlers();
+  curses->screen = newterm(nullptr, curses->output, stdin);
+  if (curses->screen == nullptr) {
+    RemoveSignalHandlers();
+    if (curses->owns_output) std::fclose(curses->output);
+    const char* type = std::getenv("TERM");
+    throw std::runtime_error(std::string("lumivant: cannot use the terminal type \"") +
+                             (type != nullptr ? type : "") + "\"");
+  }
+  set_term(curses->screen);
+  raw();  // every key reaches the program: no signals from Ctrl+C or Ctrl+\, no flow control
+  noecho();
+  nonl();  // Enter is 13 and Ctrl+J is 10
+  keypad(stdscr, TRUE);
+  typeahead(-1);  // always finish a picture, even with keys waiting
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
+  curses->escape_delay_ms = get_escdelay();
+  curses->decoder = KeyDecoder(DefineKeySequences());
+  for (int code = 0; code < 256; ++code) {
+    curses->cells[code] = CellOf(static_cast<std::uint8_t>(code));
+  }
+  const char* cursor_style = tigetstr("Ss");
+  if (Present(cursor_style)) curses->cursor_style_capability = cursor_style;
+  curs_set(0);
+
+  PrepareRestoreSequence(/*reset_cursor_style=*/false);
+  g_output_fd = fileno(curses->output);
+  g_input_fd = STDIN_FILENO;
+  g_armed = 1;
+  g_active = true;
+  return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(curses)));
+}
+
+CursesTerminal::CursesTerminal(std::unique_ptr<Curses> curses) : curses_(std::move(curses)) {}
+
+CursesTerminal::~CursesTerminal() = default;
+
+Key CursesTerminal::ReadKey(const Screen& screen, CursorShape cursor) {
+  return curses_->ReadKey(screen, cursor);
+}
+
+void CursesTerminal::Show(const Screen& screen) {
+  curses_->Draw(screen, CursorShape::Hidden);
+}
+
+void CursesTerminal::Beep() {
+  if (!curses_->ended) beep();
+}
+
+void CursesTerminal::DiscardTypeAhead() {
+  if (curses_->ended) return;
+  flushinp();
+  curses_->decoder.Reset();
+  std::erase_if(curses_->decoded,
+                [](const DecodedInput& input) { return input.kind != DecodedInput::Kind::Resize; });
+}
+
+void CursesTerminal::Pause(std::chrono::milliseconds duration) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+  timespec remaining{
+      static_cast<std::time_t>(seconds.count()),
+      static_cast<long>(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(duration - seconds).count())};
+  while (nanosleep(&remaining, &remaining) == -1 && errno == EINTR && !g_hung_up) {
+  }
+}
+
+}  // namespace lumivant

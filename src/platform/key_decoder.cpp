@@ -1,0 +1,201 @@
+#include "platform/key_decoder.h"
+
+#include <curses.h>
+
+#include "platform/code_page.h"
+
+namespace lumivant {
+namespace {
+
+constexpr char32_t kEscapeCharacter = 27;
+constexpr char32_t kDeleteCharacter = 127;
+
+constexpr DecodedInput KeyOf(Key key) {
+  return DecodedInput{DecodedInput::Kind::Key, key};
+}
+constexpr DecodedInput Extended(ExtendedKey key) {
+  return KeyOf(Key::Extended(key));
+}
+constexpr DecodedInput Character(std::uint8_t code) {
+  return KeyOf(Key::Character(code));
+}
+constexpr DecodedInput kResize{DecodedInput::Kind::Resize, {}};
+constexpr DecodedInput kRefused{DecodedInput::Kind::Refused, {}};
+constexpr DecodedInput kEscapeKey = Character(kEscape);
+constexpr DecodedInput kUnnamed = Extended(ExtendedKey::Other);
+
+std::optional<ExtendedKey> FixedKeyCode(int code) {
+  if (code >= KEY_F(1) && code <= KEY_F(12)) {
+    return static_cast<ExtendedKey>(static_cast<int>(ExtendedKey::F1) + (code - KEY_F(1)));
+  }
+  switch (code) {
+    case KEY_UP:
+      return ExtendedKey::Up;
+    case KEY_DOWN:
+      return ExtendedKey::Down;
+    case KEY_LEFT:
+      return ExtendedKey::Left;
+    case KEY_RIGHT:
+      return ExtendedKey::Right;
+    // The keypad's corners, where the terminal reports them as such, and the Find and Select
+    // keys that take the place of Home and End on terminals of the VT220 kind.
+    case KEY_HOME:
+    case KEY_A1:
+    case KEY_FIND:
+      return ExtendedKey::Home;
+    case KEY_END:
+    case KEY_C1:
+    case KEY_SELECT:
+      return ExtendedKey::End;
+    case KEY_PPAGE:
+    case KEY_A3:
+      return ExtendedKey::PageUp;
+    case KEY_NPAGE:
+    case KEY_C3:
+      return ExtendedKey::PageDown;
+    case KEY_IC:
+      return ExtendedKey::Insert;
+    case KEY_DC:
+      return ExtendedKey::Delete;
+    case KEY_BTAB:
+      return ExtendedKey::ShiftTab;
+    case KEY_BREAK:
+      return ExtendedKey::CtrlBreak;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool IsAsciiLetter(std::uint32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+std::uint8_t UpperCase(std::uint32_t c) {
+  return static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+}
+
+// Inside an escape sequence: parameter and intermediate bytes continue it, a final byte ends it.
+bool ContinuesSequence(CursesInput input) {
+  return !input.is_key_code && input.value >= 0x20 && input.value <= 0x3F;
+}
+bool EndsSequence(CursesInput input) {
+  return !input.is_key_code && input.value >= 0x40 && input.value <= 0x7E;
+}
+
+}  // namespace
+
+void RuntimeKeyCodes::Add(int code, ExtendedKey key) {
+  if (code > 0 && !Find(code)) codes_.emplace_back(code, key);
+}
+
+std::optional<ExtendedKey> RuntimeKeyCodes::Find(int code) const {
+  for (const auto& [known, key] : codes_) {
+    if (known == code) return key;
+  }
+  return std::nullopt;
+}
+
+RuntimeKeyCodes RuntimeKeyCodes::FromTerminfo() {
+  struct Capability {
+    const char* name;
+    ExtendedKey key;
+  };
+  static constexpr Capability kCapabilities[] = {
+      {"kLFT5", ExtendedKey::CtrlLeft},
+      {"kRIT5", ExtendedKey::CtrlRight},
+      {"kHOM5", ExtendedKey::CtrlHome},
+      {"kEND5", ExtendedKey::CtrlEnd},
+  };
+  RuntimeKeyCodes codes;
+  for (const Capability& capability : kCapabilities) {
+    const char* sequence = tigetstr(capability.name);
+    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
+    codes.Add(key_defined(sequence), capability.key);
+  }
+  return codes;
+}
+
+DecodedInput KeyDecoder::DecodeAlone(CursesInput input) const {
+  if (input.is_key_code) {
+    const int code = static_cast<int>(input.value);
+    if (code == KEY_RESIZE) return kResize;
+    // Terminals send Backspace as DEL or ^H; either is the program's Backspace.
+    if (code == KEY_BACKSPACE) return Character(kBackspace);
+    if (code == KEY_ENTER) return Character(kEnter);
+    if (auto key = FixedKeyCode(code)) return Extended(*key);
+    if (auto key = codes_.Find(code)) return Extended(*key);
+    return kUnnamed;
+  }
+  const std::uint32_t c = input.value;
+  if (c == kDeleteCharacter) return Character(kBackspace);
+  // Ctrl+Space (NUL) delivers no character on the PC keyboard either.
+  if (c == 0) return kUnnamed;
+  if (c < 32) return Character(static_cast<std::uint8_t>(c));
+  if (auto code = CodeOfCharacter(static_cast<char32_t>(c))) return Character(*code);
+  return kRefused;
+}
+
+std::vector<DecodedInput> KeyDecoder::Feed(CursesInput input) {
+  const bool is_escape = !input.is_key_code && input.value == kEscapeCharacter;
+  switch (state_) {
+    case State::Ground:
+      if (is_escape) {
+        state_ = State::Escape;
+        return {};
+      }
+      return {DecodeAlone(input)};
+
+    case State::Escape:
+      if (is_escape) return {kEscapeKey};  // the first Esc stood alone; the second waits
+      if (input.is_key_code && input.value == static_cast<std::uint32_t>(KEY_RESIZE)) {
+        state_ = State::Ground;
+        return {kEscapeKey, kResize};
+      }
+      if (!input.is_key_code && (input.value == '[' || input.value == 'O')) {
+        state_ = input.value == '[' ? State::Csi : State::Ss3;
+        sequence_has_bytes_ = false;
+        return {};
+      }
+      state_ = State::Ground;
+      if (!input.is_key_code && IsAsciiLetter(input.value)) {
+        return {KeyOf(Key::Extended(ExtendedKey::AltLetter, UpperCase(input.value)))};
+      }
+      return {kUnnamed};  // Alt with a key that is no letter
+
+    case State::Csi:
+    case State::Ss3:
+      if (ContinuesSequence(input)) {
+        sequence_has_bytes_ = true;
+        return {};
+      }
+      state_ = State::Ground;
+      if (EndsSequence(input)) return {kUnnamed};
+      // A broken sequence: it counts as one unknown key, and the input stands on its own.
+      {
+        std::vector<DecodedInput> results{kUnnamed};
+        for (DecodedInput result : Feed(input)) results.push_back(result);
+        return results;
+      }
+  }
+  return {};
+}
+
+std::vector<DecodedInput> KeyDecoder::Flush() {
+  const State state = state_;
+  state_ = State::Ground;
+  switch (state) {
+    case State::Ground:
+      return {};
+    case State::Escape:
+      return {kEscapeKey};
+    case State::Csi:
+      return {kUnnamed};  // Alt+[, or a cut-off sequence
+    case State::Ss3:
+      if (!sequence_has_bytes_) {
+        return {KeyOf(Key::Extended(ExtendedKey::AltLetter, 'O'))};
+      }
+      return {kUnnamed};
+  }
+  return {};
+}
+
+}  // namespace lumivant

@@ -1,0 +1,321 @@
+#include "e2e/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace lumivant::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string VariableName(const std::string& setting) {
+  return setting.substr(0, setting.find('='));
+}
+
+// The parent's environment with the terminal fixed to what the emulator is, a UTF-8 locale,
+// the printer path, and the test's own changes.
+std::vector<std::string> ChildEnvironment(const SessionOptions& options) {
+  std::vector<std::string> changes = {"TERM=xterm-256color",
+                                      "LC_ALL=C.UTF-8",
+                                      "LUMIVANT_PRINTER=" + options.printer_path,
+                                      "ESCDELAY",
+                                      "LINES",
+                                      "COLUMNS",
+                                      "TMUX"};
+  changes.insert(changes.end(), options.environment.begin(), options.environment.end());
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  for (const std::string& change : changes) {
+    const std::string name = VariableName(change);
+    std::erase_if(environment,
+                  [&](const std::string& setting) { return VariableName(setting) == name; });
+    if (change.find('=') != std::string::npos) environment.push_back(change);
+  }
+  return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+void AppendUtf8(std::string& text, std::uint32_t c) {
+  if (c < 0x80) {
+    text += static_cast<char>(c);
+  } else if (c < 0x800) {
+    text += static_cast<char>(0xC0 | (c >> 6));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (c >> 18));
+    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+PtySession::PtySession(const std::string& program, SessionOptions options)
+    : rows_(options.rows), columns_(options.columns) {
+  std::vector<std::string> arguments = {program};
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<std::string> environment = ChildEnvironment(options);
+  std::vector<char*> argv = Pointers(arguments);
+  std::vector<char*> envp = Pointers(environment);
+
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+  if (pid_ == 0) {
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+
+  vterm_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, &PtySession::OnOutput, this);
+  screen_ = vterm_obtain_screen(vterm_);
+  callbacks_.settermprop = &PtySession::OnTermProp;
+  callbacks_.bell = &PtySession::OnBell;
+  vterm_screen_set_callbacks(screen_, &callbacks_, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtySession::~PtySession() {
+  if (!wait_status_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (vterm_ != nullptr) vterm_free(vterm_);
+}
+
+void PtySession::WriteToProgram(const char* bytes, std::size_t length) {
+  while (length > 0 && master_ >= 0) {
+    const ssize_t written = write(master_, bytes, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;  // the program has gone
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void PtySession::OnOutput(const char* bytes, std::size_t length, void* user) {
+  static_cast<PtySession*>(user)->WriteToProgram(bytes, length);
+}
+
+int PtySession::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
+  auto* session = static_cast<PtySession*>(user);
+  switch (prop) {
+    case VTERM_PROP_CURSORVISIBLE:
+      session->cursor_visible_ = value->boolean != 0;
+      break;
+    case VTERM_PROP_CURSORSHAPE:
+      session->cursor_shape_ = value->number;
+      break;
+    case VTERM_PROP_ALTSCREEN:
+      session->alt_screen_ = value->boolean != 0;
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+int PtySession::OnBell(void* user) {
+  ++static_cast<PtySession*>(user)->bells_;
+  return 1;
+}
+
+void PtySession::SendBytes(std::string_view bytes) {
+  WriteToProgram(bytes.data(), bytes.size());
+}
+
+void PtySession::PressKey(VTermKey key, VTermModifier modifiers) {
+  vterm_keyboard_key(vterm_, key, modifiers);
+}
+
+void PtySession::PressCharacter(std::uint32_t character, VTermModifier modifiers) {
+  vterm_keyboard_unichar(vterm_, character, modifiers);
+}
+
+bool PtySession::Pump(milliseconds timeout) {
+  if (master_ < 0 || output_ended_) return false;
+  pollfd descriptor{master_, POLLIN, 0};
+  const int ready = poll(&descriptor, 1, static_cast<int>(timeout.count()));
+  if (ready <= 0) return false;
+  char buffer[4096];
+  const ssize_t count = read(master_, buffer, sizeof buffer);
+  if (count <= 0) {
+    // EIO: every process holding the terminal has closed it. Nothing more will come.
+    if (count < 0 && errno == EINTR) return false;
+    output_ended_ = true;
+    return false;
+  }
+  output_.append(buffer, static_cast<std::size_t>(count));
+  vterm_input_write(vterm_, buffer, static_cast<std::size_t>(count));
+  vterm_screen_flush_damage(screen_);
+  return true;
+}
+
+bool PtySession::WaitUntilStill(milliseconds quiet, milliseconds deadline) {
+  const auto end = Clock::now() + deadline;
+  auto last_output = Clock::now();
+  while (Clock::now() < end) {
+    if (Pump(milliseconds(10))) {
+      last_output = Clock::now();
+    } else if (Clock::now() - last_output >= quiet || output_ended_) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool PtySession::WaitForText(std::string_view text, milliseconds deadline, milliseconds settle) {
+  const auto end = Clock::now() + deadline;
+  while (!ScreenContains(text)) {
+    if (Clock::now() >= end || output_ended_) return false;
+    Pump(milliseconds(10));
+  }
+  if (settle.count() > 0) WaitUntilStill(settle, milliseconds(1000));
+  return true;
+}
+
+std::optional<int> PtySession::WaitForExit(milliseconds deadline) {
+  const auto end = Clock::now() + deadline;
+  while (!wait_status_) {
+    Pump(milliseconds(10));
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      wait_status_ = status;
+      break;
+    }
+    if (Clock::now() >= end) return std::nullopt;
+    if (master_ < 0 || output_ended_) std::this_thread::sleep_for(milliseconds(10));
+  }
+  while (Pump(milliseconds(20))) {
+  }
+  return wait_status_;
+}
+
+void PtySession::Signal(int signal_number) {
+  kill(pid_, signal_number);
+}
+
+void PtySession::HangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
+void PtySession::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  vterm_set_size(vterm_, rows, columns);
+  ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends the program SIGWINCH
+}
+
+std::string PtySession::Row(int row) const {
+  std::string text;
+  for (int column = 0; column < columns_; ++column) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    if (cell.chars[0] == 0) {
+      text += ' ';
+    } else {
+      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+        AppendUtf8(text, cell.chars[i]);
+      }
+    }
+    if (cell.width > 1) column += cell.width - 1;
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::vector<std::string> PtySession::Rows() const {
+  std::vector<std::string> rows;
+  for (int row = 0; row < rows_; ++row) rows.push_back(Row(row));
+  return rows;
+}
+
+bool PtySession::ScreenContains(std::string_view text) const {
+  for (const std::string& row : Rows()) {
+    if (row.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+CursorState PtySession::Cursor() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return CursorState{position.row, position.col, cursor_visible_, cursor_shape_};
+}
+
+termios PtySession::Modes() const {
+  termios modes{};
+  tcgetattr(master_, &modes);
+  return modes;
+}
+
+CapturedRun RunWithoutTerminal(const std::string& program, std::vector<std::string> arguments) {
+  int output_pipe[2];
+  int error_pipe[2];
+  if (pipe(output_pipe) != 0 || pipe(error_pipe) != 0) throw std::runtime_error("pipe");
+  arguments.insert(arguments.begin(), program);
+  std::vector<char*> argv = Pointers(arguments);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null_input = open("/dev/null", O_RDONLY);
+    dup2(null_input, STDIN_FILENO);
+    dup2(output_pipe[1], STDOUT_FILENO);
+    dup2(error_pipe[1], STDERR_FILENO);
+    close(output_pipe[0]);
+    close(error_pipe[0]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(output_pipe[1]);
+  close(error_pipe[1]);
+  CapturedRun run;
+  // Both pipes are small and the program writes little: read them one after the other.
+  for (auto [descriptor, text] : {std::pair{output_pipe[0], &run.standard_output},
+                                  std::pair{error_pipe[0], &run.standard_error}}) {
+    char buffer[1024];
+    ssize_t count = 0;
+    while ((count = read(descriptor, buffer, sizeof buffer)) > 0) {
+      text->append(buffer, static_cast<std::size_t>(count));
+    }
+    close(descriptor);
+  }
+  waitpid(pid, &run.wait_status, 0);
+  return run;
+}
+
+}  // namespace lumivant::e2e

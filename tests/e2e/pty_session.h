@@ -1,0 +1,118 @@
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumivant::e2e {
+
+using std::chrono::milliseconds;
+
+struct SessionOptions {
+  // After the program name.
+  std::vector<std::string> arguments;
+  int rows = 25;
+  int columns = 80;
+  // LUMIVANT_PRINTER for the program.
+  std::string printer_path = "/dev/null";
+  // Changes to the environment: "NAME=value" sets, a bare "NAME" removes.
+  std::vector<std::string> environment;
+};
+
+struct CursorState {
+  int row = 0;  // counted from 0, as the emulator does
+  int column = 0;
+  bool visible = true;
+  int shape = VTERM_PROP_CURSORSHAPE_BLOCK;
+};
+
+// A program running in a pseudo-terminal whose output is read by an independent terminal
+// emulator (libvterm, TERM=xterm-256color): what the tests read back is what a user would see.
+// The emulator's answers to the program's queries go back to the program.
+class PtySession {
+ public:
+  explicit PtySession(const std::string& program, SessionOptions options = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Input as a terminal sends it: typed text (UTF-8), raw bytes, or a named key for which the
+  // emulator produces the bytes in its current keypad mode.
+  void Type(std::string_view text) { SendBytes(text); }
+  void SendBytes(std::string_view bytes);
+  void PressKey(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
+  void PressCharacter(std::uint32_t character, VTermModifier modifiers = VTERM_MOD_NONE);
+
+  // Reads output until none has come for `quiet`, or until `deadline`; false at the deadline.
+  bool WaitUntilStill(milliseconds quiet = milliseconds(120),
+                      milliseconds deadline = milliseconds(5000));
+  // Reads output until `text` is on the screen, then until the output has been still for
+  // `settle` (the rest of the picture that brought the text).
+  bool WaitForText(std::string_view text, milliseconds deadline = milliseconds(5000),
+                   milliseconds settle = milliseconds(30));
+
+  // The wait status (as waitpid gives it) once the program has ended, read to its last byte.
+  std::optional<int> WaitForExit(milliseconds deadline = milliseconds(5000));
+  void Signal(int signal_number);
+  // The terminal goes away, as when its window is closed.
+  void HangUp();
+  // The terminal window changes its size.
+  void Resize(int rows, int columns);
+
+  // The screen, one UTF-8 string per row, trailing blanks removed.
+  std::vector<std::string> Rows() const;
+  std::string Row(int row) const;
+  bool ScreenContains(std::string_view text) const;
+  CursorState Cursor() const;
+  bool alt_screen() const { return alt_screen_; }
+  int bells() const { return bells_; }
+  // Every byte the program has written to the terminal so far.
+  std::size_t bytes_received() const { return output_.size(); }
+  // Those bytes themselves.
+  const std::string& output() const { return output_; }
+  pid_t pid() const { return pid_; }
+  // The terminal modes (echo, canonical input ...) the program has left set.
+  termios Modes() const;
+
+ private:
+  // Reads what is there within `timeout`; false if nothing came.
+  bool Pump(milliseconds timeout);
+  void WriteToProgram(const char* bytes, std::size_t length);
+
+  static void OnOutput(const char* bytes, std::size_t length, void* user);
+  static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
+  static int OnBell(void* user);
+
+  int rows_;
+  int columns_;
+  int master_ = -1;
+  bool output_ended_ = false;  // every process holding the terminal has closed it
+  pid_t pid_ = -1;
+  std::optional<int> wait_status_;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  VTermScreenCallbacks callbacks_{};
+  bool cursor_visible_ = true;
+  int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+  bool alt_screen_ = false;
+  int bells_ = 0;
+  std::string output_;
+};
+
+// Runs `program` with standard input from /dev/null and collects what it writes.
+struct CapturedRun {
+  int wait_status = -1;
+  std::string standard_output;
+  std::string standard_error;
+};
+CapturedRun RunWithoutTerminal(const std::string& program, std::vector<std::string> arguments);
+
+}  // namespace lumivant::e2e

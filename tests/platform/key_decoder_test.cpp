@@ -1,0 +1,199 @@
+#include "platform/key_decoder.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lumivant {
+namespace {
+
+// Codes as the terminal description of xterm-256color assigns them when the program runs.
+constexpr int kCtrlLeftCode = 550;
+constexpr int kCtrlRightCode = 565;
+constexpr int kCtrlHomeCode = 540;
+constexpr int kCtrlEndCode = 535;
+
+RuntimeKeyCodes XtermCodes() {
+  RuntimeKeyCodes codes;
+  codes.Add(kCtrlLeftCode, ExtendedKey::CtrlLeft);
+  codes.Add(kCtrlRightCode, ExtendedKey::CtrlRight);
+  codes.Add(kCtrlHomeCode, ExtendedKey::CtrlHome);
+  codes.Add(kCtrlEndCode, ExtendedKey::CtrlEnd);
+  return codes;
+}
+
+CursesInput Code(int code) {
+  return CursesInput::KeyCode(code);
+}
+CursesInput Char(char32_t c) {
+  return CursesInput::Character(c);
+}
+
+DecodedInput Pressed(Key key) {
+  return DecodedInput{DecodedInput::Kind::Key, key};
+}
+DecodedInput Typed(std::uint8_t code) {
+  return Pressed(Key::Character(code));
+}
+DecodedInput Extended(ExtendedKey key) {
+  return Pressed(Key::Extended(key));
+}
+DecodedInput Alt(char letter) {
+  return Pressed(Key::Extended(ExtendedKey::AltLetter, static_cast<std::uint8_t>(letter)));
+}
+const DecodedInput kRefused{DecodedInput::Kind::Refused, {}};
+const DecodedInput kResize{DecodedInput::Kind::Resize, {}};
+
+std::string Describe(const DecodedInput& input) {
+  switch (input.kind) {
+    case DecodedInput::Kind::Resize:
+      return "resize";
+    case DecodedInput::Kind::Refused:
+      return "refused";
+    case DecodedInput::Kind::Key:
+      break;
+  }
+  return "key(" + std::to_string(static_cast<int>(input.key.extended)) + ", " +
+         std::to_string(input.key.code) + ")";
+}
+
+std::string Describe(const std::vector<DecodedInput>& inputs) {
+  std::string text;
+  for (const DecodedInput& input : inputs) text += Describe(input) + " ";
+  return text;
+}
+
+struct Case {
+  const char* what;
+  std::vector<CursesInput> inputs;
+  bool then_nothing_more;  // the escape delay passes after the inputs
+  std::vector<DecodedInput> expected;
+};
+
+void Check(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyDecoder decoder(XtermCodes());
+    std::vector<DecodedInput> results;
+    for (const CursesInput& input : c.inputs) {
+      for (const DecodedInput& result : decoder.Feed(input)) results.push_back(result);
+    }
+    if (c.then_nothing_more) {
+      for (const DecodedInput& result : decoder.Flush()) results.push_back(result);
+    }
+    EXPECT_EQ(Describe(results), Describe(c.expected));
+    EXPECT_FALSE(decoder.escape_open() || decoder.sequence_open());
+  }
+}
+
+TEST(KeyDecoderTest, KeyCodesBecomeTheProgramsExtendedKeys) {
+  Check({
+      {"up", {Code(KEY_UP)}, false, {Extended(ExtendedKey::Up)}},
+      {"down", {Code(KEY_DOWN)}, false, {Extended(ExtendedKey::Down)}},
+      {"left", {Code(KEY_LEFT)}, false, {Extended(ExtendedKey::Left)}},
+      {"right", {Code(KEY_RIGHT)}, false, {Extended(ExtendedKey::Right)}},
+      {"home", {Code(KEY_HOME)}, false, {Extended(ExtendedKey::Home)}},
+      {"end", {Code(KEY_END)}, false, {Extended(ExtendedKey::End)}},
+      {"keypad home corner", {Code(KEY_A1)}, false, {Extended(ExtendedKey::Home)}},
+      {"keypad end corner", {Code(KEY_C1)}, false, {Extended(ExtendedKey::End)}},
+      {"find key is home", {Code(KEY_FIND)}, false, {Extended(ExtendedKey::Home)}},
+      {"select key is end", {Code(KEY_SELECT)}, false, {Extended(ExtendedKey::End)}},
+      {"insert", {Code(KEY_IC)}, false, {Extended(ExtendedKey::Insert)}},
+      {"delete", {Code(KEY_DC)}, false, {Extended(ExtendedKey::Delete)}},
+      {"page up", {Code(KEY_PPAGE)}, false, {Extended(ExtendedKey::PageUp)}},
+      {"page down", {Code(KEY_NPAGE)}, false, {Extended(ExtendedKey::PageDown)}},
+      {"F1", {Code(KEY_F(1))}, false, {Extended(ExtendedKey::F1)}},
+      {"F7", {Code(KEY_F(7))}, false, {Extended(ExtendedKey::F7)}},
+      {"F12", {Code(KEY_F(12))}, false, {Extended(ExtendedKey::F12)}},
+      {"Shift+F1 (F13)", {Code(KEY_F(13))}, false, {Extended(ExtendedKey::Other)}},
+      {"shift tab", {Code(KEY_BTAB)}, false, {Extended(ExtendedKey::ShiftTab)}},
+      {"break", {Code(KEY_BREAK)}, false, {Extended(ExtendedKey::CtrlBreak)}},
+      {"backspace key code", {Code(KEY_BACKSPACE)}, false, {Typed(kBackspace)}},
+      {"keypad enter", {Code(KEY_ENTER)}, false, {Typed(kEnter)}},
+      {"ctrl left", {Code(kCtrlLeftCode)}, false, {Extended(ExtendedKey::CtrlLeft)}},
+      {"ctrl right", {Code(kCtrlRightCode)}, false, {Extended(ExtendedKey::CtrlRight)}},
+      {"ctrl home", {Code(kCtrlHomeCode)}, false, {Extended(ExtendedKey::CtrlHome)}},
+      {"ctrl end", {Code(kCtrlEndCode)}, false, {Extended(ExtendedKey::CtrlEnd)}},
+      {"unknown code", {Code(600)}, false, {Extended(ExtendedKey::Other)}},
+      {"shift left", {Code(KEY_SLEFT)}, false, {Extended(ExtendedKey::Other)}},
+      {"resize", {Code(KEY_RESIZE)}, false, {kResize}},
+  });
+}
+
+TEST(KeyDecoderTest, CharactersBecomeCodes) {
+  Check({
+      {"letter", {Char(U'a')}, false, {Typed('a')}},
+      {"digit", {Char(U'7')}, false, {Typed('7')}},
+      {"enter", {Char(U'\r')}, false, {Typed(kEnter)}},
+      {"ctrl j", {Char(U'\n')}, false, {Typed(10)}},
+      {"tab", {Char(U'\t')}, false, {Typed(kTab)}},
+      {"ctrl c", {Char(U'\x03')}, false, {Typed(kCtrlC)}},
+      {"ctrl s", {Char(U'\x13')}, false, {Typed(19)}},
+      {"ctrl q", {Char(U'\x11')}, false, {Typed(17)}},
+      {"ctrl v", {Char(U'\x16')}, false, {Typed(22)}},
+      {"ctrl backslash", {Char(U'\x1C')}, false, {Typed(28)}},
+      {"ctrl h", {Char(U'\b')}, false, {Typed(kBackspace)}},
+      {"DEL from the backspace key", {Char(U'\x7F')}, false, {Typed(kBackspace)}},
+      {"ctrl space has no character", {Char(U'\0')}, false, {Extended(ExtendedKey::Other)}},
+      {"e acute", {Char(U'\u00E9')}, false, {Typed(130)}},
+      {"euro: refused", {Char(U'\u20AC')}, false, {kRefused}},
+      {"C1 control: refused", {Char(U'\u0085')}, false, {kRefused}},
+  });
+}
+
+TEST(KeyDecoderTest, EscapePairsWithWhatFollowsItAtOnce) {
+  Check({
+      {"lone escape", {Char(27)}, true, {Typed(kEscape)}},
+      {"alt+x", {Char(27), Char(U'x')}, false, {Alt('X')}},
+      {"alt+shift+x", {Char(27), Char(U'X')}, false, {Alt('X')}},
+      {"alt+digit", {Char(27), Char(U'1')}, false, {Extended(ExtendedKey::Other)}},
+      {"alt+arrow", {Char(27), Code(KEY_LEFT)}, false, {Extended(ExtendedKey::Other)}},
+      {"two lone escapes", {Char(27), Char(27)}, true, {Typed(kEscape), Typed(kEscape)}},
+      {"escape then alt+a", {Char(27), Char(27), Char(U'a')}, false, {Typed(kEscape), Alt('A')}},
+      {"escape during a resize", {Char(27), Code(KEY_RESIZE)}, false, {Typed(kEscape), kResize}},
+      {"alt+[ alone", {Char(27), Char(U'[')}, true, {Extended(ExtendedKey::Other)}},
+      {"alt+O alone", {Char(27), Char(U'O')}, true, {Alt('O')}},
+  });
+}
+
+TEST(KeyDecoderTest, UnknownEscapeSequencesAreOneKeyNotTypedCharacters) {
+  auto bytes = [](std::string_view text) {
+    std::vector<CursesInput> inputs;
+    for (char c : text) inputs.push_back(Char(static_cast<unsigned char>(c)));
+    return inputs;
+  };
+  std::vector<CursesInput> broken = bytes("\x1b[1;");
+  broken.push_back(Code(KEY_LEFT));
+  Check({
+      {"ctrl+delete", bytes("\x1b[3;5~"), false, {Extended(ExtendedKey::Other)}},
+      {"unknown function key, then a letter",
+       bytes("\x1b[99~a"),
+       false,
+       {Extended(ExtendedKey::Other), Typed('a')}},
+      {"application keypad key", bytes("\x1bOj"), false, {Extended(ExtendedKey::Other)}},
+      {"modified SS3 key", bytes("\x1bO5P"), false, {Extended(ExtendedKey::Other)}},
+      {"cut off by the delay", bytes("\x1b[1;5"), true, {Extended(ExtendedKey::Other)}},
+      {"broken by a key",
+       broken,
+       false,
+       {Extended(ExtendedKey::Other), Extended(ExtendedKey::Left)}},
+      {"broken by escape",
+       bytes("\x1b[2\x1b"),
+       true,
+       {Extended(ExtendedKey::Other), Typed(kEscape)}},
+  });
+}
+
+TEST(KeyDecoderTest, ResetForgetsAnOpenSequence) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.Feed(Char(27)).empty());
+  EXPECT_TRUE(decoder.escape_open());
+  decoder.Reset();
+  EXPECT_FALSE(decoder.escape_open());
+  EXPECT_EQ(Describe(decoder.Feed(Char(U'x'))), Describe(std::vector<DecodedInput>{Typed('x')}));
+}
+
+}  // namespace
+}  // namespace lumivant
