@@ -1,0 +1,28 @@
+#include "shell/session.h"
+
+#include "shell/main_menu.h"
+#include "shell/opening_screens.h"
+#include "shell/printer_error_handler.h"
+
+namespace lumivant {
+
+void RunSession(Context& context) {
+  InstallPrinterErrorHandler(context);
+  try {
+    TitleScreen(context);
+  } catch (const Error&) {
+    // A display that cannot show the picture: the program goes on without it.
+    context.screen.SetWidth(Screen::kMaxColumns);
+  }
+  for (;;) {
+    // The restart point. An abandoned screen or feature unwinds to here, releasing all it held.
+    try {
+      NoticeScreen(context);
+      MainMenu(context);
+      return;
+    } catch (const Error&) {
+    }
+  }
+}
+
+}  // namespace lumivant

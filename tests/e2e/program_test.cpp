@@ -1,0 +1,182 @@
+// The whole program end to end: build/lumivant in a pseudo-terminal, read back by libvterm.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/pty_session.h"
+
+namespace lumivant::e2e {
+namespace {
+
+const std::string kProgram = LUMIVANT_BINARY;
+
+std::vector<std::string> MenuRows() {
+  std::vector<std::string> rows(25);
+  const std::string indent(28, ' ');
+  rows[9] = indent + "Main Menu";
+  rows[11] = indent + "(D)epth of field charting";
+  rows[12] = indent + "(R)equired f/stop & focus point";
+  rows[13] = indent + "(G)uide # calculations";
+  rows[14] = indent + "(C)hart of flash guide numbers";
+  rows[15] = indent + "(Q)uit";
+  rows[17] = indent + "Select:";
+  return rows;
+}
+
+// A printer that is a spool file of the test's own.
+struct SpoolFile {
+  SpoolFile() {
+    char name[] = "/tmp/lumivant-e2e-printer-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    path = name;
+  }
+  ~SpoolFile() { std::remove(path.c_str()); }
+  std::string Contents() const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string path;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void StartAtMenu(SessionOptions options = {}) {
+    session_ = std::make_unique<PtySession>(kProgram, std::move(options));
+    ASSERT_TRUE(session_->WaitForText("press any key"));
+    session_->Type(" ");
+    ASSERT_TRUE(session_->WaitForText("Select:"));
+  }
+  PtySession& session() { return *session_; }
+
+ private:
+  std::unique_ptr<PtySession> session_;
+};
+
+TEST_F(ProgramTest, NoticeScreenThenMainMenuAtTheirRowsAndColumns) {
+  PtySession session(kProgram);
+  ASSERT_TRUE(session.WaitForText("press any key"));
+  const std::vector<std::string> rows = session.Rows();
+  EXPECT_EQ(rows[1], std::string(24, ' ') + "LUMIVANT Ver. 1.0");
+  EXPECT_EQ(rows[17], std::string(33, ' ') + "press any key");
+  EXPECT_FALSE(session.Cursor().visible);
+
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForText("Select:"));
+  EXPECT_EQ(session.Rows(), MenuRows());
+  const CursorState cursor = session.Cursor();
+  EXPECT_EQ(cursor.row, 17);
+  EXPECT_EQ(cursor.column, 36);
+  EXPECT_FALSE(cursor.visible);
+}
+
+TEST_F(ProgramTest, KeysOutsideTheMenuChangeNothing) {
+  StartAtMenu();
+  session().Type("\r");
+  session().PressKey(VTERM_KEY_ESCAPE);
+  session().Type("7x");
+  session().PressKey(VTERM_KEY_UP);
+  session().PressKey(VTERM_KEY_LEFT);
+  session().PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
+  session().WaitUntilStill(std::chrono::milliseconds(300));
+  EXPECT_EQ(session().Rows(), MenuRows());
+  EXPECT_EQ(session().Cursor().column, 36);
+  EXPECT_EQ(session().bells(), 0);
+}
+
+TEST_F(ProgramTest, LowerCaseMenuKeysActAsCapitals) {
+  StartAtMenu();
+  // r, g and c come straight back to the menu until their features are drawn.
+  session().Type("r");
+  session().Type("g");
+  session().Type("c");
+  session().Type("d");
+  ASSERT_TRUE(session().WaitForText("Enter Focal Length of Lens in Milimeters:"));
+  EXPECT_EQ(session().Row(9), std::string(15, ' ') + "Enter Focal Length of Lens in Milimeters:");
+  EXPECT_TRUE(session().Cursor().visible);
+}
+
+TEST_F(ProgramTest, QuitLeavesAnEmptyScreenAndStatusZero) {
+  StartAtMenu();
+  session().Type("q");
+  const auto status = session().WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(session().Rows(), std::vector<std::string>(25, ""));
+  EXPECT_TRUE(session().Cursor().visible);
+}
+
+TEST_F(ProgramTest, KeysTypedAheadAnswerTheNoticeAndTheMenu) {
+  PtySession session(kProgram);
+  session.Type(" q");
+  const auto status = session.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+TEST_F(ProgramTest, DepthOfFieldChartIsDrawnAndPrinted) {
+  SpoolFile printer;
+  SessionOptions options;
+  options.printer_path = printer.path;
+  StartAtMenu(options);
+  session().Type("d50\r1.8\r22\r120\r");
+  ASSERT_TRUE(session().WaitForText("Select:"));
+  EXPECT_EQ(session().Row(0), std::string(28, ' ') + "  LENS = 50 MILLIMETERS");
+  EXPECT_EQ(session().Row(3),
+            " 120 inches    1.8           112.7992      128.1828      1879.783 inches");
+  EXPECT_EQ(session().Row(19), std::string(14, ' ') + "Select:");
+
+  session().Type("p");
+  ASSERT_TRUE(session().WaitUntilStill());
+  const std::string printed = printer.Contents();
+  EXPECT_EQ(printed.substr(0, 2), "\r\n");
+  EXPECT_NE(printed.find(" 120 inches    1.8           112.7992      128.1828      1879.783 "
+                         "inches\r\n"),
+            std::string::npos);
+
+  session().Type("r");
+  ASSERT_TRUE(session().WaitForText("Main Menu"));
+}
+
+TEST_F(ProgramTest, NoPrinterAbandonsTheChartToTheNoticeScreen) {
+  SessionOptions options;
+  options.printer_path = "/nonexistent-directory/printer";
+  StartAtMenu(options);
+  session().Type("d50\r1.8\r22\r120\r");
+  ASSERT_TRUE(session().WaitForText("Select:"));
+  session().Type("p");
+  ASSERT_TRUE(session().WaitForText("press any key"));
+  EXPECT_EQ(session().Row(1), std::string(24, ' ') + "LUMIVANT Ver. 1.0");
+  session().Type(" ");
+  ASSERT_TRUE(session().WaitForText("Main Menu"));
+}
+
+TEST_F(ProgramTest, CtrlCAtAPromptEndsWithStatusZero) {
+  StartAtMenu();
+  session().Type("d12");
+  ASSERT_TRUE(session().WaitForText("Milimeters: 12"));
+  session().Type("\x03");
+  ASSERT_TRUE(session().WaitForText("Hit any key to return to system"));
+  EXPECT_NE(session().Row(9).find("Milimeters: 12*Break*"), std::string::npos);
+  // Keys typed during the pause after "*Break*" are thrown away; this one comes after it.
+  session().WaitUntilStill(std::chrono::milliseconds(800));
+  session().Type(" ");
+  const auto status = session().WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+}  // namespace
+}  // namespace lumivant::e2e

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "shell/main_menu.h"
+#include "shell/opening_screens.h"
+#include "shell/printer_error_handler.h"
+#include "shell/session.h"
+#include "support/scripted_terminal.h"
+
+namespace lumivant {
+namespace {
+
+using testing::ScriptedTerminal;
+using testing::ScriptExhausted;
+using testing::TrimmedRows;
+
+// A whole program run on a scripted keyboard and an in-memory printer.
+struct ProgramFixture : ::testing::Test {
+  ScriptedTerminal terminal;
+  MemoryPrinterPort printer;
+  Context context{terminal, printer};
+
+  // Runs the program until it quits (true) or the script runs out while it waits (false).
+  bool Run() {
+    try {
+      RunSession(context);
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+  std::vector<std::string> Shown() { return TrimmedRows(terminal.last_shown()); }
+};
+
+const std::vector<std::string> kNoticePicture = {
+    "",
+    "                        LUMIVANT Ver. 1.0",
+    "",
+    "                                 (c) 2026 LUMIVANT authors",
+    "                                by the LUMIVANT developers",
+    "",
+    "     This program may be copied and shared freely, provided that no fee is",
+    "charged beyond the cost of the medium, that this notice stays with it, and that",
+    "the program is passed on unchanged. It comes with no warranty of any kind.",
+    "Photographers rely on its numbers: check any result that matters before you",
+    "stake a shoot on it. Reports of faults and ideas for new features are welcome",
+    "at the address below. Thank you for using LUMIVANT, and good light to you.",
+    "",
+    "                                The LUMIVANT authors",
+    "                                 Project mailbox",
+    "                         reachable through the project's home page",
+    "",
+    "                                 press any key",
+    "", "", "", "", "", "", "",
+};
+
+const std::vector<std::string> kMenuPicture = {
+    "", "", "", "", "", "", "", "", "",
+    "                            Main Menu",
+    "",
+    "                            (D)epth of field charting",
+    "                            (R)equired f/stop & focus point",
+    "                            (G)uide # calculations",
+    "                            (C)hart of flash guide numbers",
+    "                            (Q)uit",
+    "",
+    "                            Select:",
+    "", "", "", "", "", "", "",
+};
+
+TEST_F(ProgramFixture, NoticeScreenThenMenuAtTheirRowsAndColumns) {
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Shown(), kNoticePicture);
+  EXPECT_EQ(terminal.last_shown().row(), 19);
+  EXPECT_EQ(terminal.last_shown().column(), 1);
+
+  terminal.Type(" ");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Shown(), kMenuPicture);
+  EXPECT_EQ(terminal.last_shown().row(), 18);
+  EXPECT_EQ(terminal.last_shown().column(), 37);
+  EXPECT_EQ(terminal.cursor_shapes().back(), CursorShape::Hidden);
+}
+
+TEST(NoticeTextTest, LinesFitTheirScreens) {
+  for (const NoticeLine& line : kNoticeLines) {
+    SCOPED_TRACE(std::string(line.text));
+    EXPECT_LE(line.column - 1 + static_cast<int>(line.text.size()), 80);
+  }
+  // The title picture has 40 columns: the rights line from column 14, the author line from 13.
+  EXPECT_LE(13 + static_cast<int>(kRightsLine.size()), 40);
+  EXPECT_LE(12 + static_cast<int>(kAuthorLine.size()), 40);
+}
+
+TEST_F(ProgramFixture, KeysOutsideTheMenuChangeNothing) {
+  terminal.Type(" ");  // the notice screen
+  for (Key key : {Key::Character(kEnter), Key::Character(kEscape), Key::Character('7'),
+                  Key::Character('x'), Key::Character(4), Key::Extended(ExtendedKey::Up),
+                  Key::Extended(ExtendedKey::F1), Key::Extended(ExtendedKey::AltLetter, 'd')}) {
+    terminal.Press(key);
+  }
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Shown(), kMenuPicture);
+  EXPECT_EQ(terminal.last_shown().column(), 37);
+}
+
+TEST_F(ProgramFixture, LowerCaseLettersActAsTheirCapitals) {
+  terminal.Type(" d");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(context.chosen_key, 'D');
+  EXPECT_EQ(Shown()[9], "               Enter Focal Length of Lens in Milimeters:");
+
+  // The features not drawn yet return to the menu at once; q then quits.
+  terminal.Type(" rgcq");
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(context.chosen_key, 'Q');
+  EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
+TEST_F(ProgramFixture, QuitLeavesAnEmptyScreenWithTheCursorHome) {
+  terminal.Type(" Q");
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(TrimmedRows(context.screen), std::vector<std::string>(25, ""));
+  EXPECT_EQ(context.screen.row(), 1);
+  EXPECT_EQ(context.screen.column(), 1);
+}
+
+// A printer statement of one text and a number, 10 bytes: "ABCDEFGH" is 8, " 5 " is 3 with
+// its trailing blank, so 11 bytes and no line end.
+const Statement kPrinted = {{"ABCDEFGH", SameLine}, {5.0f, SameLine}};
+
+struct PrinterFaultFixture : ProgramFixture {
+  PrinterFaultFixture() {
+    InstallPrinterErrorHandler(context);
+    context.out.PlaceCursor(5, 1);
+    context.out.Write({{"before", SameLine}});
+  }
+};
+
+TEST_F(PrinterFaultFixture, OutOfPaperShowsTheMessageRewindsFilmSpeedsAndSendsAgain) {
+  context.film_speed_cursor.Read();
+  context.film_speed_cursor.Read();
+  printer.FailAt(4, kOutOfPaper);
+  terminal.Type("x");
+
+  context.out.Print(kPrinted);
+
+  EXPECT_EQ(printer.text(), "ABCDABCDEFGH 5 ");
+  // The column counter kept the four characters that got through.
+  EXPECT_EQ(context.printer.column(), 15);
+  EXPECT_EQ(context.film_speed_cursor.position(), 1);
+  EXPECT_EQ(terminal.keys_left(), 0u);
+  // "before" ends at column 6; the 39 characters fit on the row, then a line end.
+  EXPECT_EQ(TrimmedRows(context.screen, 5, 6),
+            (std::vector<std::string>{"beforePrinter error-correct and press any key", ""}));
+  EXPECT_EQ(terminal.cursor_shapes(), std::vector<CursorShape>{CursorShape::Hidden});
+}
+
+TEST_F(PrinterFaultFixture, DeviceFaultKeepsTheFilmSpeedAndRepeatsOnEachFailure) {
+  context.film_speed_cursor.Read();
+  printer.FailAt(0, kDeviceFault, 2);
+  terminal.Type("ab");
+
+  context.out.Print(kPrinted);
+
+  EXPECT_EQ(printer.text(), "ABCDEFGH 5 ");
+  EXPECT_EQ(context.film_speed_cursor.position(), 2);
+  EXPECT_EQ(TrimmedRows(context.screen, 5, 7),
+            (std::vector<std::string>{"beforePrinter error-correct and press any key",
+                                      "Printer error-correct and press any key", ""}));
+}
+
+TEST_F(PrinterFaultFixture, MessageThatDoesNotFitStartsOnANewLine) {
+  context.out.Write({{std::string(40, '='), SameLine}});  // to column 47
+  printer.FailAt(0, kOutOfPaper);
+  terminal.Type("k");
+  context.out.Print(kPrinted);
+  EXPECT_EQ(TrimmedRows(context.screen, 6, 6),
+            std::vector<std::string>{"Printer error-correct and press any key"});
+}
+
+TEST_F(PrinterFaultFixture, OtherPrinterCodesAreNotRetried) {
+  for (int code : {kDeviceTimeout, kDeviceIoError, kDeviceUnavailable, kPermissionDenied}) {
+    SCOPED_TRACE(code);
+    MemoryPrinterPort port;
+    Context other(terminal, port);
+    InstallPrinterErrorHandler(other);
+    port.FailAt(2, code);
+    try {
+      other.out.Print(kPrinted);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.code(), code);
+    }
+    EXPECT_EQ(port.text(), "AB");
+    EXPECT_EQ(TrimmedRows(other.screen), std::vector<std::string>(25, ""));
+  }
+}
+
+// Errors that are not retried abandon the feature to the notice screen, whatever was drawn.
+TEST_F(ProgramFixture, ArithmeticErrorAbandonsToTheNoticeScreen) {
+  terminal.Type(" d50\r0\r22\r120\r");  // a widest aperture of 0 divides by zero
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Shown(), kNoticePicture);
+  terminal.Type(" d50\r0\r22\r120\r q");  // the menu again after the notice; Q still quits
+  EXPECT_TRUE(Run());
+}
+
+TEST_F(ProgramFixture, PrinterCodesOtherThanFaultAndPaperAbandonWithoutRetry) {
+  for (int code : {kDeviceTimeout, kDeviceIoError, kDeviceUnavailable, kPermissionDenied}) {
+    SCOPED_TRACE(code);
+    MemoryPrinterPort port;
+    ScriptedTerminal keys;
+    Context other(keys, port);
+    port.FailAt(30, code);  // inside the head line
+    keys.Type(" d50\r1.8\r22\r120\rp");
+    EXPECT_THROW(RunSession(other), ScriptExhausted);
+    EXPECT_EQ(TrimmedRows(keys.last_shown()), kNoticePicture);
+    EXPECT_EQ(port.bytes().size(), 30u);
+  }
+}
+
+}  // namespace
+}  // namespace lumivant
