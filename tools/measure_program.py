@@ -21,23 +21,39 @@ import time
 ABANDON = b"d50\r0\r22\r120\r "  # D, four entries, the division by zero, a key for the notice
 
 
-def run_in_pty(argv, keys, env=None):
-    """Runs argv in a pty, feeds keys, drains output; gives (seconds, rusage, status)."""
+def run_in_pty(argv, keys, env=None, wait_for=None):
+    """Runs argv in a pty, feeds keys, drains output; gives (seconds, rusage, status).
+
+    With wait_for, the keys are sent only once that text has been written: keys typed before
+    the program has taken the terminal into raw mode would be cooked by the line discipline
+    (Enter turned into a line feed)."""
     pid, master = pty.fork()
     if pid == 0:
         os.execve(argv[0], argv, env or dict(os.environ, TERM="xterm-256color"))
     fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     start = time.perf_counter()
 
+    seen = threading.Event()
+
     def drain():
+        received = b""
         try:
-            while os.read(master, 65536):
-                pass
+            while True:
+                chunk = os.read(master, 65536)
+                if not chunk:
+                    break
+                if not seen.is_set():
+                    received += chunk
+                    if wait_for is None or wait_for in received:
+                        seen.set()
         except OSError:
             pass
+        seen.set()
 
     reader = threading.Thread(target=drain, daemon=True)
     reader.start()
+    if wait_for is not None:
+        seen.wait(10)
     view = memoryview(keys)
     while view:
         try:
@@ -55,7 +71,8 @@ def measure_memory(binary, abandons):
     env = dict(os.environ, TERM="xterm-256color")
     results = {}
     for count in (1, abandons):
-        _, usage, status = run_in_pty([binary], b" " + ABANDON * count + b"q", env)
+        _, usage, status = run_in_pty([binary], b" " + ABANDON * count + b"q", env,
+                                     wait_for=b"press any key")
         results[count] = usage.ru_maxrss
         print(f"abandons={count:5d}  peak RSS {usage.ru_maxrss} KiB  exit status {status}")
     print(f"difference: {results[abandons] - results[1]} KiB")
