@@ -6,18 +6,12 @@
 #include <limits>
 
 #include "console/error.h"
+#include "support/raised_code.h"
 
 namespace lumivant {
 namespace {
 
-int CodeOf(void (*operation)()) {
-  try {
-    operation();
-  } catch (const Error& error) {
-    return error.code();
-  }
-  return 0;
-}
+using testing::RaisedCode;
 
 constexpr float kLargest = std::numeric_limits<float>::max();
 // Half a unit in the last place of the largest float: from there on a value rounds to infinity.
@@ -35,10 +29,10 @@ TEST(StoreTest, RoundsOnceToNearest) {
 TEST(StoreTest, OverflowAtTheEdgeOfTheSingleRange) {
   EXPECT_EQ(Store(kOverflowPoint - std::ldexp(Extended{1}, 70)), kLargest);
   EXPECT_EQ(Store(-(kOverflowPoint - std::ldexp(Extended{1}, 70))), -kLargest);
-  EXPECT_EQ(CodeOf([] { Store(kOverflowPoint); }), kOverflow);
-  EXPECT_EQ(CodeOf([] { Store(-kOverflowPoint); }), kOverflow);
-  EXPECT_EQ(CodeOf([] { Store(std::numeric_limits<Extended>::infinity()); }), kOverflow);
-  EXPECT_EQ(CodeOf([] { Store(std::numeric_limits<Extended>::quiet_NaN()); }), kOverflow);
+  EXPECT_EQ(RaisedCode([] { Store(kOverflowPoint); }), kOverflow);
+  EXPECT_EQ(RaisedCode([] { Store(-kOverflowPoint); }), kOverflow);
+  EXPECT_EQ(RaisedCode([] { Store(std::numeric_limits<Extended>::infinity()); }), kOverflow);
+  EXPECT_EQ(RaisedCode([] { Store(std::numeric_limits<Extended>::quiet_NaN()); }), kOverflow);
 }
 
 TEST(StoreTest, UnderflowIsSilent) {
@@ -48,17 +42,17 @@ TEST(StoreTest, UnderflowIsSilent) {
 }
 
 TEST(DivideTest, ZeroDivisorsRaiseTheirErrors) {
-  EXPECT_EQ(CodeOf([] { Divide(1, 0); }), kDivisionByZero);
-  EXPECT_EQ(CodeOf([] { Divide(-3, 0); }), kDivisionByZero);
-  EXPECT_EQ(CodeOf([] { Divide(1, -0.0L); }), kDivisionByZero);
-  EXPECT_EQ(CodeOf([] { Divide(0, 0); }), kOverflow);
+  EXPECT_EQ(RaisedCode([] { Divide(1, 0); }), kDivisionByZero);
+  EXPECT_EQ(RaisedCode([] { Divide(-3, 0); }), kDivisionByZero);
+  EXPECT_EQ(RaisedCode([] { Divide(1, -0.0L); }), kDivisionByZero);
+  EXPECT_EQ(RaisedCode([] { Divide(0, 0); }), kOverflow);
   EXPECT_EQ(Divide(0, 5), 0);
   EXPECT_EQ(Divide(1, 4), 0.25L);
 }
 
 TEST(SquareRootTest, NegativeArgumentIsAnIllegalFunctionCall) {
-  EXPECT_EQ(CodeOf([] { SquareRoot(-1); }), kIllegalFunctionCall);
-  EXPECT_EQ(CodeOf([] { SquareRoot(-std::ldexp(Extended{1}, -16000)); }), kIllegalFunctionCall);
+  EXPECT_EQ(RaisedCode([] { SquareRoot(-1); }), kIllegalFunctionCall);
+  EXPECT_EQ(RaisedCode([] { SquareRoot(-std::ldexp(Extended{1}, -16000)); }), kIllegalFunctionCall);
   EXPECT_EQ(SquareRoot(0), 0);
   EXPECT_EQ(SquareRoot(2.25L), 1.5L);
 }

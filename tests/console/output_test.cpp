@@ -9,6 +9,7 @@
 #include "console/error.h"
 #include "console/printer.h"
 #include "console/screen.h"
+#include "support/raised_code.h"
 #include "support/scripted_terminal.h"
 
 namespace lumivant {
@@ -17,14 +18,7 @@ namespace {
 using testing::TrimmedRows;
 using Rows = std::vector<std::string>;
 
-std::optional<int> RaisedCode(auto operation) {
-  try {
-    operation();
-  } catch (const Error& error) {
-    return error.code();
-  }
-  return std::nullopt;
-}
+using testing::RaisedCode;
 
 // A full row of 'x' with the columns first to last (counted from 1) blank.
 std::string XsWithBlanks(int first = 0, int last = -1) {

@@ -9,6 +9,7 @@
 #include "console/error.h"
 #include "console/output.h"
 #include "console/screen.h"
+#include "support/raised_code.h"
 #include "support/scripted_terminal.h"
 
 namespace lumivant {
@@ -23,14 +24,7 @@ std::string Blanks(int count) {
   return std::string(static_cast<std::size_t>(count), ' ');
 }
 
-std::optional<int> RaisedCode(auto operation) {
-  try {
-    operation();
-  } catch (const Error& error) {
-    return error.code();
-  }
-  return std::nullopt;
-}
+using testing::RaisedCode;
 
 // What the fault handler saw each time it was called.
 struct FaultSeen {

@@ -20,22 +20,14 @@
 #include "console/output.h"
 #include "console/printer.h"
 #include "console/screen.h"
+#include "support/raised_code.h"
 
 namespace lumivant {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The error code an operation raised, or nothing when it succeeded.
-template <typename Operation>
-std::optional<int> RaisedCode(Operation operation) {
-  try {
-    operation();
-  } catch (const Error& error) {
-    return error.code();
-  }
-  return std::nullopt;
-}
+using testing::RaisedCode;
 
 class TemporaryDirectory {
  public:
