@@ -195,12 +195,17 @@ bool PtySession::WaitUntilStill(milliseconds quiet, milliseconds deadline) {
   return false;
 }
 
-bool PtySession::WaitForText(std::string_view text, milliseconds deadline, milliseconds settle) {
+bool PtySession::WaitUntil(const std::function<bool()>& condition, milliseconds deadline) {
   const auto end = Clock::now() + deadline;
-  while (!ScreenContains(text)) {
+  while (!condition()) {
     if (Clock::now() >= end || output_ended_) return false;
     Pump(milliseconds(10));
   }
+  return true;
+}
+
+bool PtySession::WaitForText(std::string_view text, milliseconds deadline, milliseconds settle) {
+  if (!WaitUntil([&] { return ScreenContains(text); }, deadline)) return false;
   if (settle.count() > 0) WaitUntilStill(settle, milliseconds(1000));
   return true;
 }
