@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,8 +26,8 @@
 #include "console/error.h"
 #include "platform/code_page.h"
 #include "platform/key_decoder.h"
-#include "platform/signal_restore.h"
 #include "platform/terminal_description.h"
+#include "platform/terminal_signals.h"
 
 namespace lumivant {
 namespace {
@@ -298,12 +299,12 @@ struct CursesTerminal::Curses {
     WINDOW* input = InputWindow();
     wtimeout(input, timeout_ms);
     for (;;) {
+      if (HangUpReceived()) EndWithFailure();  // the last wait for a key ended on it
       wint_t value = 0;
       errno = 0;
       const int result = wget_wch(input, &value);
       if (result == KEY_CODE_YES) return CursesInput::KeyCode(static_cast<int>(value));
       if (result == OK) return CursesInput::Character(static_cast<char32_t>(value));
-      if (HangUpReceived()) EndWithFailure();
       if (timeout_ms >= 0) return std::nullopt;
       if (errno != EINTR) EndWithFailure();  // the end of input: the terminal has gone
     }
@@ -338,10 +339,23 @@ struct CursesTerminal::Curses {
       if (decoder.escape_open() || decoder.sequence_open()) {
         const auto input = Read(decoder.escape_open() ? 0 : escape_delay_ms);
         Decode(input ? decoder.Feed(*input) : decoder.Flush());
+      } else if (const auto input = Read(0)) {
+        Decode(decoder.Feed(*input));
       } else {
-        Decode(decoder.Feed(*Read(-1)));
+        WaitForKey();
       }
     }
+  }
+
+  // Waits for the terminal, blocked: no timeout and no polling. Curses has no way to wait for a
+  // key or a signal at once, so the wait is the program's own and curses reads afterwards.
+  // After a resize or a hang-up the loop goes round again: the next drawing takes the new size
+  // (and curses' resize notice), the next read the hang-up.
+  void WaitForKey() {
+    const short events = WaitForInput(STDIN_FILENO);
+    if (events & (POLLHUP | POLLERR | POLLNVAL)) EndWithFailure();
+    // Input waits: the read returns at once, or finds the end of input.
+    if (events & POLLIN) Decode(decoder.Feed(*Read(-1)));
   }
 
   void Restore() {
@@ -357,6 +371,9 @@ struct CursesTerminal::Curses {
     screen = nullptr;
     if (owns_output) std::fclose(output);
     output = nullptr;
+    // Released while the handlers are still in place: a hang-up held back meanwhile only
+    // notes itself.
+    ReleaseWakingSignals();
     RemoveRestoringSignalHandlers();
     g_active = false;
   }
@@ -417,6 +434,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start() {
   curs_set(0);
 
   curses->ArmRestore(/*reset_cursor_style=*/false);
+  HoldWakingSignals();
   g_active = true;
   return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(curses)));
 }

@@ -87,6 +87,14 @@ PtySession::PtySession(const std::string& program, SessionOptions options)
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) {
+    // A fresh start, as from a terminal window: whatever the test runner ignores or blocks
+    // (a background job ignores SIGINT) is not passed on.
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+      signal(signal_number, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

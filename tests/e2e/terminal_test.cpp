@@ -51,6 +51,13 @@ class KeyLog {
   int count_ = 0;
 };
 
+// The screen as rows of text, for failure messages.
+std::string Picture(const PtySession& session) {
+  std::string picture;
+  for (const std::string& row : session.Rows()) picture += "|" + row + "\n";
+  return picture;
+}
+
 SessionOptions Sized(int rows, int columns) {
   SessionOptions options;
   options.rows = rows;
@@ -291,7 +298,7 @@ TEST(TerminalTest, SmallTerminalAsksForRoomAndShowsTheScreenOnceEnlarged) {
   EXPECT_TRUE(session.WaitUntil([&] { return session.bells() == 1; }));
 
   session.Resize(25, 80);
-  ASSERT_TRUE(session.WaitForText(kHelp));
+  ASSERT_TRUE(session.WaitForText(kHelp)) << Picture(session);
   EXPECT_EQ(session.bells(), 1);
   session.Type("b");
   KeyLog log(session);

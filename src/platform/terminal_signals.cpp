@@ -1,5 +1,6 @@
-#include "platform/signal_restore.h"
+#include "platform/terminal_signals.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -28,6 +29,16 @@ volatile std::sig_atomic_t g_armed = 0;
 volatile std::sig_atomic_t g_hung_up = 0;
 struct sigaction g_previous_actions[NSIG];
 bool g_installed[NSIG];
+sigset_t g_mask_before_holding;
+bool g_holding = false;
+
+sigset_t WakingSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGHUP);
+  sigaddset(&signals, SIGWINCH);
+  return signals;
+}
 
 void RestoreAndResignal(int signal_number) {
   if (g_armed) {
@@ -90,6 +101,28 @@ void DisarmTerminalRestore() {
 
 bool HangUpReceived() {
   return g_hung_up != 0;
+}
+
+void HoldWakingSignals() {
+  if (g_holding) return;
+  const sigset_t waking = WakingSignals();
+  sigprocmask(SIG_BLOCK, &waking, &g_mask_before_holding);
+  g_holding = true;
+}
+
+void ReleaseWakingSignals() {
+  if (!g_holding) return;
+  sigprocmask(SIG_SETMASK, &g_mask_before_holding, nullptr);
+  g_holding = false;
+}
+
+short WaitForInput(int fd) {
+  pollfd descriptor{fd, POLLIN, 0};
+  sigset_t while_waiting = g_mask_before_holding;
+  sigdelset(&while_waiting, SIGHUP);
+  sigdelset(&while_waiting, SIGWINCH);
+  if (ppoll(&descriptor, 1, nullptr, &while_waiting) <= 0) return 0;
+  return descriptor.revents;
 }
 
 }  // namespace lumivant
