@@ -3,7 +3,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
-#include <signal.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <climits>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +26,8 @@
 #include "console/error.h"
 #include "platform/code_page.h"
 #include "platform/key_decoder.h"
+#include "platform/terminal_description.h"
+#include "platform/terminal_signals.h"
 
 namespace lumivant {
 namespace {
@@ -42,106 +43,14 @@ constexpr int kEscapeDelayMs = 25;
 constexpr int kUnderlineStyle = 4;
 constexpr int kBlockStyle = 2;
 
-// ---------------------------------------------------------------------------------------------
-// Restoring the terminal from a signal handler. Curses cannot be called there (endwin is not
-// async-signal-safe), so the bytes that leave the program's terminal state, and the terminal
-// modes from before the start, are kept ready and written directly.
-
-constexpr int kRestoringSignals[] = {SIGTERM, SIGINT, SIGQUIT, SIGSEGV,
-                                     SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
-// Signals a user may have chosen to ignore (nohup, a shell's background job): left as they are.
-bool MayBeIgnored(int signal_number) {
-  return signal_number == SIGTERM || signal_number == SIGINT || signal_number == SIGQUIT ||
-         signal_number == SIGHUP;
-}
-
-char g_restore_sequence[512];
-std::size_t g_restore_length = 0;
-int g_output_fd = -1;
-int g_input_fd = -1;
-termios g_saved_modes;
-volatile std::sig_atomic_t g_armed = 0;
-volatile std::sig_atomic_t g_hung_up = 0;
-struct sigaction g_previous_actions[NSIG];
-bool g_installed[NSIG];
+// Only one terminal is taken over at a time.
 bool g_active = false;
 
-void RestoreAndResignal(int signal_number) {
-  if (g_armed) {
-    g_armed = 0;
-    [[maybe_unused]] const ssize_t written =
-        write(g_output_fd, g_restore_sequence, g_restore_length);
-    tcsetattr(g_input_fd, TCSANOW, &g_saved_modes);
-  }
-  // The signal is blocked while this handler runs: it takes its former course on return.
-  sigaction(signal_number, &g_previous_actions[signal_number], nullptr);
-  raise(signal_number);
-}
-
-void NoteHangUp(int) {
-  g_hung_up = 1;
-}
-
-void InstallHandler(int signal_number, void (*handler)(int)) {
-  sigaction(signal_number, nullptr, &g_previous_actions[signal_number]);
-  if (MayBeIgnored(signal_number) && g_previous_actions[signal_number].sa_handler == SIG_IGN) {
-    return;
-  }
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a hang-up must end the wait for a key
-  sigaction(signal_number, &action, nullptr);
-  g_installed[signal_number] = true;
-}
-
-// Installed before curses starts, so that curses leaves SIGINT and SIGTERM to these.
-void InstallSignalHandlers() {
-  g_hung_up = 0;
-  for (int signal_number : kRestoringSignals) InstallHandler(signal_number, RestoreAndResignal);
-  InstallHandler(SIGHUP, NoteHangUp);
-}
-
-void RemoveSignalHandlers() {
-  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-    if (!g_installed[signal_number]) continue;
-    sigaction(signal_number, &g_previous_actions[signal_number], nullptr);
-    g_installed[signal_number] = false;
-  }
-}
-
-bool Present(const char* capability) {
-  return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
-}
-
-// A terminal capability ready to be written as it stands: without its padding ("$<5>"), which
-// only slow hardware terminals needed.
-std::string Expanded(const char* capability_name) {
-  const char* capability = tigetstr(capability_name);
-  if (!Present(capability)) return {};
-  std::string text;
-  for (const char* c = capability; *c != '\0'; ++c) {
-    if (c[0] == '$' && c[1] == '<') {
-      const char* end = std::strchr(c, '>');
-      if (end != nullptr) {
-        c = end;
-        continue;
-      }
-    }
-    text += *c;
-  }
-  return text;
-}
-
-void PrepareRestoreSequence(bool reset_cursor_style) {
-  std::string sequence = Expanded("sgr0") + Expanded("cnorm");
-  if (reset_cursor_style) sequence += Expanded("Se");
-  sequence += Expanded("rmkx") + Expanded("rmcup");
-  const bool was_armed = g_armed;
-  g_armed = 0;
-  g_restore_length = std::min(sequence.size(), sizeof g_restore_sequence);
-  std::memcpy(g_restore_sequence, sequence.data(), g_restore_length);
-  g_armed = was_armed;
+// What puts the terminal back when a signal ends the program.
+std::string RestoreSequence(bool reset_cursor_style) {
+  std::string sequence = Capability("sgr0") + Capability("cnorm");
+  if (reset_cursor_style) sequence += Capability("Se");
+  return sequence + Capability("rmkx") + Capability("rmcup");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -273,6 +182,7 @@ struct CursesTerminal::Curses {
   int escape_delay_ms = kEscapeDelayMs;
   std::string cursor_style_capability;  // Ss, empty when the terminal has none
   int cursor_style = 0;                 // the style last set, 0 for the terminal's own
+  termios saved_modes{};                // the terminal modes from before the start
   bool ended = false;
 
   ~Curses() { Restore(); }
@@ -341,11 +251,16 @@ struct CursesTerminal::Curses {
 
   void SetCursorStyle(int style) {
     if (cursor_style_capability.empty() || style == cursor_style) return;
-    if (cursor_style == 0) PrepareRestoreSequence(/*reset_cursor_style=*/true);
+    if (cursor_style == 0) ArmRestore(/*reset_cursor_style=*/true);
     const char* sequence = tiparm(cursor_style_capability.c_str(), style);
     if (sequence == nullptr) return;
     WriteToTerminal(sequence);
     cursor_style = style;
+  }
+
+  void ArmRestore(bool reset_cursor_style) {
+    ArmTerminalRestore(fileno(output), STDIN_FILENO, saved_modes,
+                       RestoreSequence(reset_cursor_style));
   }
 
   void ShowSizeRequest() {
@@ -384,12 +299,12 @@ struct CursesTerminal::Curses {
     WINDOW* input = InputWindow();
     wtimeout(input, timeout_ms);
     for (;;) {
+      if (HangUpReceived()) EndWithFailure();  // the last wait for a key ended on it
       wint_t value = 0;
       errno = 0;
       const int result = wget_wch(input, &value);
       if (result == KEY_CODE_YES) return CursesInput::KeyCode(static_cast<int>(value));
       if (result == OK) return CursesInput::Character(static_cast<char32_t>(value));
-      if (g_hung_up) EndWithFailure();
       if (timeout_ms >= 0) return std::nullopt;
       if (errno != EINTR) EndWithFailure();  // the end of input: the terminal has gone
     }
@@ -424,17 +339,30 @@ struct CursesTerminal::Curses {
       if (decoder.escape_open() || decoder.sequence_open()) {
         const auto input = Read(decoder.escape_open() ? 0 : escape_delay_ms);
         Decode(input ? decoder.Feed(*input) : decoder.Flush());
+      } else if (const auto input = Read(0)) {
+        Decode(decoder.Feed(*input));
       } else {
-        Decode(decoder.Feed(*Read(-1)));
+        WaitForKey();
       }
     }
+  }
+
+  // Waits for the terminal, blocked: no timeout and no polling. Curses has no way to wait for a
+  // key or a signal at once, so the wait is the program's own and curses reads afterwards.
+  // After a resize or a hang-up the loop goes round again: the next drawing takes the new size
+  // (and curses' resize notice), the next read the hang-up.
+  void WaitForKey() {
+    const short events = WaitForInput(STDIN_FILENO);
+    if (events & (POLLHUP | POLLERR | POLLNVAL)) EndWithFailure();
+    // Input waits: the read returns at once, or finds the end of input.
+    if (events & POLLIN) Decode(decoder.Feed(*Read(-1)));
   }
 
   void Restore() {
     if (ended || screen == nullptr) return;
     ended = true;
-    g_armed = 0;
-    if (cursor_style != 0) WriteToTerminal(Expanded("Se"));
+    DisarmTerminalRestore();
+    if (cursor_style != 0) WriteToTerminal(Capability("Se"));
     curs_set(1);
     endwin();
     if (window != nullptr) delwin(window);
@@ -443,7 +371,10 @@ struct CursesTerminal::Curses {
     screen = nullptr;
     if (owns_output) std::fclose(output);
     output = nullptr;
-    RemoveSignalHandlers();
+    // Released while the handlers are still in place: a hang-up held back meanwhile only
+    // notes itself.
+    ReleaseWakingSignals();
+    RemoveRestoringSignalHandlers();
     g_active = false;
   }
 };
@@ -456,7 +387,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start() {
   SetCharacterLocale();
 
   auto curses = std::make_unique<Curses>();
-  tcgetattr(STDIN_FILENO, &g_saved_modes);
+  tcgetattr(STDIN_FILENO, &curses->saved_modes);
   if (isatty(STDOUT_FILENO)) {
     curses->output = stdout;
   } else {
@@ -469,16 +400,25 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start() {
     curses->owns_output = true;
   }
 
-  InstallSignalHandlers();
-  curses->screen = newterm(nullptr, curses->output, stdin);
-  if (curses->screen == nullptr) {
-    RemoveSignalHandlers();
+  const char* type = std::getenv("TERM");
+  if (!TerminalTypeKnown(fileno(curses->output))) {
     if (curses->owns_output) std::fclose(curses->output);
-    const char* type = std::getenv("TERM");
     throw std::runtime_error(std::string("lumivant: cannot use the terminal type \"") +
                              (type != nullptr ? type : "") + "\"");
   }
+  InstallRestoringSignalHandlers();
+  curses->screen = newterm(nullptr, curses->output, stdin);
+  if (curses->screen == nullptr) {
+    RemoveRestoringSignalHandlers();
+    if (curses->owns_output) std::fclose(curses->output);
+    throw std::runtime_error("lumivant: cannot start the terminal");
+  }
   set_term(curses->screen);
+  if (Capability("cup").empty()) {
+    // A printing or dumb terminal: the screen cannot be drawn on it.
+    throw std::runtime_error(std::string("lumivant: the terminal type \"") + termname() +
+                             "\" cannot place the cursor");
+  }
   raw();  // every key reaches the program: no signals from Ctrl+C or Ctrl+\, no flow control
   noecho();
   nonl();  // Enter is 13 and Ctrl+J is 10
@@ -490,14 +430,11 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start() {
   for (int code = 0; code < 256; ++code) {
     curses->cells[code] = CellOf(static_cast<std::uint8_t>(code));
   }
-  const char* cursor_style = tigetstr("Ss");
-  if (Present(cursor_style)) curses->cursor_style_capability = cursor_style;
+  curses->cursor_style_capability = Capability("Ss");
   curs_set(0);
 
-  PrepareRestoreSequence(/*reset_cursor_style=*/false);
-  g_output_fd = fileno(curses->output);
-  g_input_fd = STDIN_FILENO;
-  g_armed = 1;
+  curses->ArmRestore(/*reset_cursor_style=*/false);
+  HoldWakingSignals();
   g_active = true;
   return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(curses)));
 }
@@ -532,7 +469,7 @@ void CursesTerminal::Pause(std::chrono::milliseconds duration) {
       static_cast<std::time_t>(seconds.count()),
       static_cast<long>(
           std::chrono::duration_cast<std::chrono::nanoseconds>(duration - seconds).count())};
-  while (nanosleep(&remaining, &remaining) == -1 && errno == EINTR && !g_hung_up) {
+  while (nanosleep(&remaining, &remaining) == -1 && errno == EINTR && !HangUpReceived()) {
   }
 }
 

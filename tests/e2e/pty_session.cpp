@@ -87,6 +87,14 @@ PtySession::PtySession(const std::string& program, SessionOptions options)
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) {
+    // A fresh start, as from a terminal window: whatever the test runner ignores or blocks
+    // (a background job ignores SIGINT) is not passed on.
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+      signal(signal_number, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -195,12 +203,17 @@ bool PtySession::WaitUntilStill(milliseconds quiet, milliseconds deadline) {
   return false;
 }
 
-bool PtySession::WaitForText(std::string_view text, milliseconds deadline, milliseconds settle) {
+bool PtySession::WaitUntil(const std::function<bool()>& condition, milliseconds deadline) {
   const auto end = Clock::now() + deadline;
-  while (!ScreenContains(text)) {
+  while (!condition()) {
     if (Clock::now() >= end || output_ended_) return false;
     Pump(milliseconds(10));
   }
+  return true;
+}
+
+bool PtySession::WaitForText(std::string_view text, milliseconds deadline, milliseconds settle) {
+  if (!WaitUntil([&] { return ScreenContains(text); }, deadline)) return false;
   if (settle.count() > 0) WaitUntilStill(settle, milliseconds(1000));
   return true;
 }

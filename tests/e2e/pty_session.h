@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ class PtySession {
   // Reads output until none has come for `quiet`, or until `deadline`; false at the deadline.
   bool WaitUntilStill(milliseconds quiet = milliseconds(120),
                       milliseconds deadline = milliseconds(5000));
+  // Reads output until `condition` (of what has been read) holds; false at the deadline.
+  bool WaitUntil(const std::function<bool()>& condition,
+                 milliseconds deadline = milliseconds(5000));
   // Reads output until `text` is on the screen, then until the output has been still for
   // `settle` (the rest of the picture that brought the text).
   bool WaitForText(std::string_view text, milliseconds deadline = milliseconds(5000),

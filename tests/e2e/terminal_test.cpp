@@ -51,6 +51,13 @@ class KeyLog {
   int count_ = 0;
 };
 
+// The screen as rows of text, for failure messages.
+std::string Picture(const PtySession& session) {
+  std::string picture;
+  for (const std::string& row : session.Rows()) picture += "|" + row + "\n";
+  return picture;
+}
+
 SessionOptions Sized(int rows, int columns) {
   SessionOptions options;
   options.rows = rows;
@@ -142,11 +149,10 @@ TEST(TerminalTest, CharacterOutsideTheCharacterSetIsRefusedWithABeep) {
   PtySession session(kProbe);
   ASSERT_TRUE(session.WaitForText(kHelp));
   session.Type("\u20ac");  // the euro sign
-  session.WaitUntilStill();
-  EXPECT_EQ(session.bells(), 1);
   session.Type("a");
   KeyLog log(session);
   EXPECT_EQ(log.Next(), "None 97 a");
+  EXPECT_EQ(session.bells(), 1);
 }
 
 struct LocaleCase {
@@ -240,6 +246,11 @@ TEST(TerminalTest, CursorIsHiddenOrShownInTwoShapes) {
     SCOPED_TRACE(c.what);
     session.PressKey(c.key);
     ASSERT_FALSE(log.Next().empty());
+    // The style follows the picture that brought the line.
+    session.WaitUntil([&] {
+      return session.Cursor().visible == c.visible &&
+             (!c.visible || session.Cursor().shape == c.shape);
+    });
     const CursorState cursor = session.Cursor();
     EXPECT_EQ(cursor.visible, c.visible);
     if (c.visible) {
@@ -278,17 +289,17 @@ std::vector<std::string> SizeRequest(int rows, int columns) {
 
 TEST(TerminalTest, SmallTerminalAsksForRoomAndShowsTheScreenOnceEnlarged) {
   PtySession session(kProbe, Sized(24, 80));
-  ASSERT_TRUE(session.WaitForText("at least 80 columns"));
+  session.WaitUntil([&] { return session.Rows() == SizeRequest(24, 80); });
   EXPECT_EQ(session.Rows(), SizeRequest(24, 80));
   EXPECT_FALSE(session.Cursor().visible);
 
   // A key typed while the screen cannot be seen is refused, not acted on blindly.
   session.Type("a");
-  session.WaitUntilStill();
-  EXPECT_EQ(session.bells(), 1);
+  EXPECT_TRUE(session.WaitUntil([&] { return session.bells() == 1; }));
 
   session.Resize(25, 80);
-  ASSERT_TRUE(session.WaitForText(kHelp));
+  ASSERT_TRUE(session.WaitForText(kHelp)) << Picture(session);
+  EXPECT_EQ(session.bells(), 1);
   session.Type("b");
   KeyLog log(session);
   EXPECT_EQ(log.Next(), "None 98 b");
@@ -302,20 +313,22 @@ TEST(TerminalTest, ResizingKeepsTheScreen) {
   ASSERT_EQ(log.Next(), "None 97 a");
 
   session.Resize(25, 79);
-  ASSERT_TRUE(session.WaitForText("at least 80 columns"));
+  session.WaitUntil([&] { return session.Rows() == SizeRequest(25, 79); });
   EXPECT_EQ(session.Rows(), SizeRequest(25, 79));
 
   session.Resize(30, 100);
-  ASSERT_TRUE(session.WaitForText(kHelp));
   std::vector<std::string> expected(30);
   expected[2] = Indented(10, "#1 None 97 a");
   expected[26] = Indented(10, kHelp);
+  session.WaitUntil([&] { return session.Rows() == expected; });
   EXPECT_EQ(session.Rows(), expected);
 
   session.Resize(25, 80);
-  ASSERT_TRUE(session.WaitUntilStill());
-  EXPECT_EQ(session.Row(0), "#1 None 97 a");
-  EXPECT_EQ(session.Row(24), kHelp);
+  std::vector<std::string> back_to_size(25);
+  back_to_size[0] = "#1 None 97 a";
+  back_to_size[24] = kHelp;
+  session.WaitUntil([&] { return session.Rows() == back_to_size; });
+  EXPECT_EQ(session.Rows(), back_to_size);
   session.Type("c");
   EXPECT_EQ(log.Next(), "None 99 c");
 }
@@ -335,8 +348,9 @@ TEST(TerminalTest, KeysTypedDuringAPauseAreDiscarded) {
   PtySession session(kProbe);
   ASSERT_TRUE(session.WaitForText(kHelp));
   KeyLog log(session);
-  session.PressKey(FunctionKey(8));  // the probe pauses 500 ms, then discards the type-ahead
-  session.Type("abc");
+  // F8 (the probe pauses 500 ms, then discards the type-ahead) and keys typed right after it,
+  // in one write so that they are all waiting when the probe takes F8.
+  session.SendBytes("\x1b[19~abc");
   ASSERT_EQ(log.Next(), "F8 0");
   session.Type("z");
   EXPECT_EQ(log.Next(), "None 122 z");
@@ -348,6 +362,29 @@ TEST(TerminalTest, WithoutATerminalTheProgramSaysSoAndFails) {
   EXPECT_EQ(WEXITSTATUS(run.wait_status), 1);
   EXPECT_EQ(run.standard_error, "lumivant: standard input is not a terminal\n");
   EXPECT_EQ(run.standard_output, "");
+}
+
+struct TerminalTypeCase {
+  std::vector<std::string> environment;
+  const char* message;
+};
+
+TEST(TerminalTest, UnusableTerminalTypeIsNamedAndFails) {
+  const TerminalTypeCase cases[] = {
+      {{"TERM=no-such-terminal"}, "lumivant: cannot use the terminal type \"no-such-terminal\""},
+      {{"TERM"}, "lumivant: cannot use the terminal type \"\""},
+      {{"TERM=dumb"}, "lumivant: the terminal type \"dumb\" cannot place the cursor"},
+  };
+  for (const TerminalTypeCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    PtySession session(kProbe, WithEnvironment(c.environment));
+    const auto status = session.WaitForExit();
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_TRUE(session.ScreenContains(c.message)) << session.output();
+    EXPECT_EQ(session.Modes().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+  }
 }
 
 struct EndCase {
@@ -375,7 +412,8 @@ TEST(TerminalTest, TheTerminalIsRestoredHoweverTheProgramEnds) {
     KeyLog log(session);
     ASSERT_EQ(log.Next(), "F6 0");
     ASSERT_TRUE(session.alt_screen());
-    ASSERT_EQ(session.Cursor().shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return session.Cursor().shape == VTERM_PROP_CURSORSHAPE_UNDERLINE; }));
     ASSERT_EQ(session.Modes().c_lflag & (ICANON | ECHO), 0u);
 
     c.end(session);

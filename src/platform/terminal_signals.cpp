@@ -1,0 +1,128 @@
+#include "platform/terminal_signals.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+
+namespace lumivant {
+namespace {
+
+constexpr int kRestoringSignals[] = {SIGTERM, SIGINT, SIGQUIT, SIGSEGV,
+                                     SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+
+bool MayBeIgnored(int signal_number) {
+  return signal_number == SIGTERM || signal_number == SIGINT || signal_number == SIGQUIT ||
+         signal_number == SIGHUP;
+}
+
+// Read by the handlers: plain storage, written only while the handlers are disarmed.
+char g_restore_bytes[512];
+std::size_t g_restore_length = 0;
+int g_output_fd = -1;
+int g_input_fd = -1;
+termios g_modes;
+volatile std::sig_atomic_t g_armed = 0;
+volatile std::sig_atomic_t g_hung_up = 0;
+struct sigaction g_previous_actions[NSIG];
+bool g_installed[NSIG];
+sigset_t g_mask_before_holding;
+bool g_holding = false;
+
+sigset_t WakingSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGHUP);
+  sigaddset(&signals, SIGWINCH);
+  return signals;
+}
+
+void RestoreAndResignal(int signal_number) {
+  if (g_armed) {
+    g_armed = 0;
+    [[maybe_unused]] const ssize_t written = write(g_output_fd, g_restore_bytes, g_restore_length);
+    tcsetattr(g_input_fd, TCSANOW, &g_modes);
+  }
+  // The signal is blocked while this handler runs: it takes its former course on return.
+  sigaction(signal_number, &g_previous_actions[signal_number], nullptr);
+  raise(signal_number);
+}
+
+void NoteHangUp(int) {
+  g_hung_up = 1;
+}
+
+void Install(int signal_number, void (*handler)(int)) {
+  sigaction(signal_number, nullptr, &g_previous_actions[signal_number]);
+  if (MayBeIgnored(signal_number) && g_previous_actions[signal_number].sa_handler == SIG_IGN) {
+    return;
+  }
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a hang-up must end the wait for a key
+  sigaction(signal_number, &action, nullptr);
+  g_installed[signal_number] = true;
+}
+
+}  // namespace
+
+void InstallRestoringSignalHandlers() {
+  g_hung_up = 0;
+  for (int signal_number : kRestoringSignals) Install(signal_number, RestoreAndResignal);
+  Install(SIGHUP, NoteHangUp);
+}
+
+void RemoveRestoringSignalHandlers() {
+  DisarmTerminalRestore();
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (!g_installed[signal_number]) continue;
+    sigaction(signal_number, &g_previous_actions[signal_number], nullptr);
+    g_installed[signal_number] = false;
+  }
+}
+
+void ArmTerminalRestore(int output_fd, int input_fd, const termios& modes, std::string_view bytes) {
+  g_armed = 0;
+  g_output_fd = output_fd;
+  g_input_fd = input_fd;
+  g_modes = modes;
+  g_restore_length = std::min(bytes.size(), sizeof g_restore_bytes);
+  std::memcpy(g_restore_bytes, bytes.data(), g_restore_length);
+  g_armed = 1;
+}
+
+void DisarmTerminalRestore() {
+  g_armed = 0;
+}
+
+bool HangUpReceived() {
+  return g_hung_up != 0;
+}
+
+void HoldWakingSignals() {
+  if (g_holding) return;
+  const sigset_t waking = WakingSignals();
+  sigprocmask(SIG_BLOCK, &waking, &g_mask_before_holding);
+  g_holding = true;
+}
+
+void ReleaseWakingSignals() {
+  if (!g_holding) return;
+  sigprocmask(SIG_SETMASK, &g_mask_before_holding, nullptr);
+  g_holding = false;
+}
+
+short WaitForInput(int fd) {
+  pollfd descriptor{fd, POLLIN, 0};
+  sigset_t while_waiting = g_mask_before_holding;
+  sigdelset(&while_waiting, SIGHUP);
+  sigdelset(&while_waiting, SIGWINCH);
+  if (ppoll(&descriptor, 1, nullptr, &while_waiting) <= 0) return 0;
+  return descriptor.revents;
+}
+
+}  // namespace lumivant
