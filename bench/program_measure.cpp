@@ -31,7 +31,19 @@ int main() {
   session.WaitForText("press any key");
   session.Type(" ");
   session.WaitForText("Select:");
-  session.Type("d50\r1.8\r22\r");
+  session.Type("d");
+  session.WaitForText("Milimeters:");
+  // One typed character at a real prompt: the entry editor's echo and the cursor move.
+  std::size_t typed_bytes = 0;
+  const std::string digits = "1234567890123456789";
+  for (char digit : digits) {
+    typed_bytes += BytesFor(session, [&] { session.Type(std::string(1, digit)); }, "");
+  }
+  std::printf("a digit typed at a prompt: %.1f bytes on average over %zu digits\n",
+              static_cast<double>(typed_bytes) / static_cast<double>(digits.size()),
+              digits.size());
+  session.PressKey(VTERM_KEY_ESCAPE);
+  session.Type("50\r1.8\r22\r");
   session.WaitForText("Inches:");
   const std::size_t first = BytesFor(
       session, [&] { session.Type("120\r"); }, "(R)eturn to main menu");
