@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,6 +124,23 @@ struct SpoolFile {
     return text.str();
   }
   std::string path;
+};
+
+// A file-size limit, as `ulimit -f` sets one, for the programs started while it stands.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit limited = before_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
 };
 
 class ChartTest : public ::testing::Test {
@@ -416,6 +434,19 @@ TEST_F(ChartTest, PrinterThatCannotBeWrittenAbandonsToTheNotice) {
   const std::string expected = Printout(kWorkedRowsInches);
   EXPECT_EQ(Printed(locked, expected), expected);
   rmdir(directory_name);
+}
+
+TEST_F(ChartTest, SpoolFileAtTheFileSizeLimitAbandonsToTheNotice) {
+  SpoolFile printer;
+  {
+    const FileSizeLimit limit(300);
+    Start(printer.path);
+  }
+  session().Type(kWorkedChart + "p");
+  ASSERT_TRUE(ScreenBecomes(notice()));
+  EXPECT_EQ(printer.Contents(), Printout(kWorkedRowsInches).substr(0, 300));
+  session().Type(" ");
+  ASSERT_TRUE(ScreenBecomes(MenuScreen()));
 }
 
 TEST_F(ChartTest, OutOfPaperAsksAgainAfterEveryKey) {
