@@ -126,6 +126,18 @@ struct SpoolFile {
   std::string path;
 };
 
+// A directory where a printer is expected, removed however the test ends.
+struct PrinterDirectory {
+  PrinterDirectory() {
+    char name[] = "/tmp/lumivant-e2e-printer-dir-XXXXXX";
+    if (mkdtemp(name) != nullptr) path = name;
+  }
+  ~PrinterDirectory() {
+    if (!path.empty()) rmdir(path.c_str());
+  }
+  std::string path;
+};
+
 // A file-size limit, as `ulimit -f` sets one, for the programs started while it stands.
 class FileSizeLimit {
  public:
@@ -403,8 +415,8 @@ struct UnusablePrinter {
 };
 
 TEST_F(ChartTest, PrinterThatCannotBeWrittenAbandonsToTheNotice) {
-  char directory_name[] = "/tmp/lumivant-e2e-printer-dir-XXXXXX";
-  ASSERT_NE(mkdtemp(directory_name), nullptr);
+  const PrinterDirectory directory;
+  ASSERT_FALSE(directory.path.empty());
   SpoolFile locked;
   const int lock_holder = open(locked.path.c_str(), O_WRONLY | O_CLOEXEC);
   ASSERT_GE(lock_holder, 0);
@@ -412,7 +424,7 @@ TEST_F(ChartTest, PrinterThatCannotBeWrittenAbandonsToTheNotice) {
 
   const UnusablePrinter printers[] = {
       {"missing path", "/nonexistent/x"},
-      {"a directory", directory_name},
+      {"a directory", directory.path},
       {"a file locked by another process", locked.path},
   };
   for (const UnusablePrinter& printer : printers) {
@@ -433,7 +445,6 @@ TEST_F(ChartTest, PrinterThatCannotBeWrittenAbandonsToTheNotice) {
   session().Type(kWorkedChart + "p");
   const std::string expected = Printout(kWorkedRowsInches);
   EXPECT_EQ(Printed(locked, expected), expected);
-  rmdir(directory_name);
 }
 
 TEST_F(ChartTest, SpoolFileAtTheFileSizeLimitAbandonsToTheNotice) {
