@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -18,6 +19,10 @@ int RunProgram() {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
+  // A spool file that reaches the file-size limit (ulimit -f) must refuse the write with EFBIG,
+  // a printer error the program recovers from, rather than end the program with SIGXFSZ in the
+  // middle of a printout and leave the terminal raw.
+  std::signal(SIGXFSZ, SIG_IGN);
   PrinterDevice printer(PrinterDevice::PathFromEnvironment());
   Context context(*terminal, printer);
   try {
