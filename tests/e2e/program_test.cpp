@@ -131,7 +131,7 @@ TEST_F(ProgramTest, DepthOfFieldChartIsDrawnAndPrinted) {
   options.printer_path = printer.path;
   StartAtMenu(options);
   session().Type("d50\r1.8\r22\r120\r");
-  ASSERT_TRUE(session().WaitForText("Select:"));
+  ASSERT_TRUE(session().WaitForText("(R)eturn to main menu"));
   EXPECT_EQ(session().Row(0), std::string(28, ' ') + "  LENS = 50 MILLIMETERS");
   EXPECT_EQ(session().Row(3),
             " 120 inches    1.8           112.7992      128.1828      1879.783 inches");
@@ -154,7 +154,7 @@ TEST_F(ProgramTest, NoPrinterAbandonsTheChartToTheNoticeScreen) {
   options.printer_path = "/nonexistent-directory/printer";
   StartAtMenu(options);
   session().Type("d50\r1.8\r22\r120\r");
-  ASSERT_TRUE(session().WaitForText("Select:"));
+  ASSERT_TRUE(session().WaitForText("(R)eturn to main menu"));
   session().Type("p");
   ASSERT_TRUE(session().WaitForText("press any key"));
   EXPECT_EQ(session().Row(1), std::string(24, ' ') + "LUMIVANT Ver. 1.0");
