@@ -32,6 +32,7 @@ CursorShape CursorFor(const EntryState& state) {
   WriteCharacters(screen, "*Break*");
   screen.NewLine();
   WriteCharacters(screen, "Hit any key to return to system");
+  context.terminal.Show(screen);
   context.terminal.Pause(kBreakPause);
   context.terminal.DiscardTypeAhead();
   context.terminal.ReadKey(screen, CursorShape::Hidden);

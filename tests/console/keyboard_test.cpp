@@ -188,5 +188,24 @@ TEST_F(KeyboardTest, BreakEndsTheProgramAfterAKey) {
   }
 }
 
+// The pause after "*Break*" is there for the user to read it: the message is on the display
+// all through it, not only once the last key is awaited.
+TEST_F(KeyboardTest, BreakIsShownBeforeThePause) {
+  struct PauseWatcher : ScriptedTerminal {
+    void Pause(std::chrono::milliseconds duration) override {
+      shown_at_pause = TrimmedRows(last_shown(), 10, 11);
+      ScriptedTerminal::Pause(duration);
+    }
+    Rows shown_at_pause;
+  };
+  PauseWatcher watcher;
+  Context watched{watcher, port};
+  watched.screen.PlaceCursor(10, 1);
+  watcher.Type("12\x03");
+  watcher.TypeAfterDiscard("q");
+  EXPECT_THROW(PromptNumber(watched, "Enter: "), ProgramExit);
+  EXPECT_EQ(watcher.shown_at_pause, (Rows{"Enter: 12*Break*", "Hit any key to return to system"}));
+}
+
 }  // namespace
 }  // namespace lumivant
