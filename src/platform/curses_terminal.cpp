@@ -21,6 +21,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/error.h"
@@ -115,7 +116,18 @@ int UnusedKeyCode() {
   return 0;
 }
 
+// The numeric keypad in application mode sends ESC O and a letter. Some terminal descriptions
+// name those keys with codes of their own (kpADD, kc2 ...); undefined, they reach the key
+// decoder as the sequence itself, which types what is printed on the key.
+void UndefineKeypadSequences() {
+  for (const char final_byte : std::string_view("jklmnopqrstuvwxyX")) {
+    const char sequence[] = {'\033', 'O', final_byte, '\0'};
+    if (key_defined(sequence) > 0) define_key(sequence, 0);
+  }
+}
+
 RuntimeKeyCodes DefineKeySequences() {
+  UndefineKeypadSequences();
   for (const KnownSequence& sequence : kKnownSequences) {
     if (key_defined(sequence.bytes) == 0) define_key(sequence.bytes, sequence.code);
   }

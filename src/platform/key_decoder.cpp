@@ -37,21 +37,16 @@ std::optional<ExtendedKey> FixedKeyCode(int code) {
       return ExtendedKey::Left;
     case KEY_RIGHT:
       return ExtendedKey::Right;
-    // The keypad's corners, where the terminal reports them as such, and the Find and Select
-    // keys that take the place of Home and End on terminals of the VT220 kind.
+    // The Find and Select keys take the place of Home and End on terminals of the VT220 kind.
     case KEY_HOME:
-    case KEY_A1:
     case KEY_FIND:
       return ExtendedKey::Home;
     case KEY_END:
-    case KEY_C1:
     case KEY_SELECT:
       return ExtendedKey::End;
     case KEY_PPAGE:
-    case KEY_A3:
       return ExtendedKey::PageUp;
     case KEY_NPAGE:
-    case KEY_C3:
       return ExtendedKey::PageDown;
     case KEY_IC:
       return ExtendedKey::Insert;
@@ -61,6 +56,51 @@ std::optional<ExtendedKey> FixedKeyCode(int code) {
       return ExtendedKey::ShiftTab;
     case KEY_BREAK:
       return ExtendedKey::CtrlBreak;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Curses switches the terminal's numeric keypad to its application mode, in which the keypad
+// sends ESC O and a letter instead of its digits and signs. Those keys type what is printed on
+// them, as a PC keypad does with Num Lock on; the terminal's own cursor keys stay the cursor
+// keys. Curses names the corners and the centre itself (ka1 ... kc3, kent).
+std::optional<std::uint8_t> KeypadCharacter(int code) {
+  switch (code) {
+    case KEY_A1:
+      return '7';
+    case KEY_A3:
+      return '9';
+    case KEY_B2:
+      return '5';
+    case KEY_C1:
+      return '1';
+    case KEY_C3:
+      return '3';
+    default:
+      return std::nullopt;
+  }
+}
+std::optional<std::uint8_t> KeypadCharacterOfSequence(std::uint32_t final_byte) {
+  if (final_byte >= 'p' && final_byte <= 'y')
+    return static_cast<std::uint8_t>('0' + final_byte - 'p');
+  switch (final_byte) {
+    case 'j':
+      return '*';
+    case 'k':
+      return '+';
+    case 'l':
+      return ',';
+    case 'm':
+      return '-';
+    case 'n':
+      return '.';
+    case 'o':
+      return '/';
+    case 'X':
+      return '=';
+    case 'M':
+      return kEnter;
     default:
       return std::nullopt;
   }
@@ -121,6 +161,7 @@ DecodedInput KeyDecoder::DecodeAlone(CursesInput input) const {
     // Terminals send Backspace as DEL or ^H; either is the program's Backspace.
     if (code == KEY_BACKSPACE) return Character(kBackspace);
     if (code == KEY_ENTER) return Character(kEnter);
+    if (auto character = KeypadCharacter(code)) return Character(*character);
     if (auto key = FixedKeyCode(code)) return Extended(*key);
     if (auto key = codes_.Find(code)) return Extended(*key);
     return kUnnamed;
@@ -167,7 +208,14 @@ std::vector<DecodedInput> KeyDecoder::Feed(CursesInput input) {
         sequence_has_bytes_ = true;
         return {};
       }
-      state_ = State::Ground;
+      {
+        const State sequence = state_;
+        state_ = State::Ground;
+        if (sequence == State::Ss3 && !sequence_has_bytes_ && !input.is_key_code) {
+          if (auto character = KeypadCharacterOfSequence(input.value))
+            return {Character(*character)};
+        }
+      }
       if (EndsSequence(input)) return {kUnnamed};
       // A broken sequence: it counts as one unknown key, and the input stands on its own.
       {

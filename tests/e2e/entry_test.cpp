@@ -708,13 +708,9 @@ TEST_F(EntryTest, MenuTakesItsKeysOnlyAndIsDrawnAgainAfterTheChart) {
   EXPECT_EQ(session().Row(3).substr(0, 10), " 60 inches");
 }
 
-// The program switches the terminal's numeric keypad to application mode (curses' keypad
-// mode), and a terminal that honours that mode whatever the state of Num Lock (libvterm here)
-// then sends ESC O p to ESC O y for the keypad digits.
-// Those keys are refused with a beep today, while the corner digits 7, 1, 9 and 3 act as Home,
-// End, Page Up and Page Down: numbers cannot be typed on the keypad at all. Disabled until it
-// is decided whether such keypad keys are digits (as with Num Lock on) or the PC's cursor pad.
-TEST_F(EntryTest, DISABLED_KeypadDigitsAreTypedInApplicationKeypadMode) {
+// Curses switches the terminal's numeric keypad to application mode, in which libvterm (like a
+// VT100) sends ESC O p to ESC O y for the keypad digits: they still type digits.
+TEST_F(EntryTest, KeypadDigitsAreTypedInApplicationKeypadMode) {
   ASSERT_NO_FATAL_FAILURE(StartAtFocalPrompt());
   for (VTermKey key : {VTERM_KEY_KP_1, VTERM_KEY_KP_2, VTERM_KEY_KP_PERIOD, VTERM_KEY_KP_5}) {
     session().PressKey(key);
