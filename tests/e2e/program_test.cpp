@@ -1,5 +1,6 @@
 // The whole program end to end: build/lumivant in a pseudo-terminal, read back by libvterm.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "e2e/pty_session.h"
+#include "e2e/spool_file.h"
 
 namespace lumivant::e2e {
 namespace {
@@ -30,24 +30,6 @@ std::vector<std::string> MenuRows() {
   rows[17] = indent + "Select:";
   return rows;
 }
-
-// A printer that is a spool file of the test's own.
-struct SpoolFile {
-  SpoolFile() {
-    char name[] = "/tmp/lumivant-e2e-printer-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    path = name;
-  }
-  ~SpoolFile() { std::remove(path.c_str()); }
-  std::string Contents() const {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  std::string path;
-};
 
 class ProgramTest : public ::testing::Test {
  protected:

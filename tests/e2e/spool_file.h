@@ -1,0 +1,31 @@
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace lumivant::e2e {
+
+// A printer that is a spool file of the test's own.
+struct SpoolFile {
+  SpoolFile() {
+    char name[] = "/tmp/lumivant-e2e-printer-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    path = name;
+  }
+  ~SpoolFile() { std::remove(path.c_str()); }
+  std::string Contents() const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string path;
+};
+
+}  // namespace lumivant::e2e
