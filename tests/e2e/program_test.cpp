@@ -97,6 +97,8 @@ TEST_F(ProgramTest, QuitLeavesAnEmptyScreenAndStatusZero) {
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_EQ(session().Rows(), std::vector<std::string>(25, ""));
   EXPECT_TRUE(session().Cursor().visible);
+  EXPECT_EQ(session().Cursor().row, 0);
+  EXPECT_EQ(session().Cursor().column, 0);
 }
 
 TEST_F(ProgramTest, KeysTypedAheadAnswerTheNoticeAndTheMenu) {
