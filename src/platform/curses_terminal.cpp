@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -141,6 +142,26 @@ RuntimeKeyCodes DefineKeySequences() {
     codes.Add(code, sequence.key);
   }
   return codes;
+}
+
+// Keys typed before the terminal was taken over went through the line discipline's own modes:
+// with input translation on, Enter arrived as a line feed, which an entry ignores. They are
+// taken back as they were typed and queued ahead of everything else, so that typing ahead
+// works from the very start. Curses' queue holds a limited number; the rest stay as they are.
+void KeepKeysTypedBeforeStart(const termios& modes_before) {
+  constexpr int kMostKept = 100;
+  int pending = 0;
+  if (ioctl(STDIN_FILENO, FIONREAD, &pending) != 0 || pending <= 0) return;
+  unsigned char bytes[kMostKept];
+  const ssize_t got =
+      read(STDIN_FILENO, bytes, static_cast<std::size_t>(std::min(pending, kMostKept)));
+  if (got <= 0) return;
+  const bool enter_was_translated =
+      (modes_before.c_iflag & ICRNL) != 0 && (modes_before.c_iflag & IGNCR) == 0;
+  for (ssize_t i = got - 1; i >= 0; --i) {
+    const unsigned char byte = enter_was_translated && bytes[i] == '\n' ? '\r' : bytes[i];
+    ungetch(byte);
+  }
 }
 
 // The cell that shows a code; a glyph the locale cannot write shows as a question mark.
@@ -434,6 +455,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start() {
   raw();  // every key reaches the program: no signals from Ctrl+C or Ctrl+\, no flow control
   noecho();
   nonl();  // Enter is 13 and Ctrl+J is 10
+  KeepKeysTypedBeforeStart(curses->saved_modes);
   keypad(stdscr, TRUE);
   typeahead(-1);  // always finish a picture, even with keys waiting
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);

@@ -109,6 +109,14 @@ TEST_F(ProgramTest, KeysTypedAheadAnswerTheNoticeAndTheMenu) {
   EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
+TEST_F(ProgramTest, EnterTypedBeforeTheProgramHasStartedIsStillEnter) {
+  // Sent at once, these keys reach the terminal while it still translates Enter to a line feed.
+  PtySession session(kProgram);
+  session.Type(" d50\r1.8\r22\r120\r");
+  ASSERT_TRUE(session.WaitForText("(R)eturn to main menu"));
+  EXPECT_EQ(session.Row(0), std::string(28, ' ') + "  LENS = 50 MILLIMETERS");
+}
+
 TEST_F(ProgramTest, DepthOfFieldChartIsDrawnAndPrinted) {
   SpoolFile printer;
   SessionOptions options;
