@@ -8,16 +8,7 @@
 
 namespace lumivant {
 
-namespace {
-
-// A row's distances, in inches; feet are applied only when they are written.
-struct RowDistances {
-  float NearLimit;
-  float FarLimit;  // negative when the focused distance lies beyond the hyperfocal distance
-  float HyperfocalDistance;
-};
-
-RowDistances ComputeRow(const DepthOfFieldValues& values, float Aperture) {
+RowDistances ComputeRowDistances(const DepthOfFieldValues& values, float Aperture) {
   const float FocalLengthIn = Store(Divide(values.FocalLengthMm, MM_PER_INCH));
   const float ApertureDiameter = Store(Divide(FocalLengthIn, Aperture));
   const Extended s = values.FocusDistance;
@@ -41,6 +32,8 @@ RowDistances ComputeRow(const DepthOfFieldValues& values, float Aperture) {
   const float HyperfocalDistance = Store(Divide(ApertureDiameter, c));
   return {NearLimit, FarLimit, HyperfocalDistance};
 }
+
+namespace {
 
 float Written(float inches, bool FeetMode) {
   return FeetMode ? Store(Divide(inches, INCHES_PER_FOOT)) : inches;
@@ -108,7 +101,7 @@ void DrawChart(Output& out, const DepthOfFieldValues& values) {
   float Aperture = values.WidestAperture;
   float StopCount = 0;
   while (Extended{values.SmallestAperture} + 1 > Aperture) {
-    const Statement row = RowStatement(values, Aperture, ComputeRow(values, Aperture));
+    const Statement row = RowStatement(values, Aperture, ComputeRowDistances(values, Aperture));
     out.Write(row);
     if (values.PrintPass) out.Print(row);
     Aperture = NextAperture(values.WidestAperture, StopCount);

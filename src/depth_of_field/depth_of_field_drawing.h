@@ -15,6 +15,18 @@ struct DepthOfFieldValues {
   bool PrintPass = false;   // the drawing goes to the printer too
 };
 
+// One row's distances, in inches; feet are applied only when they are written.
+struct RowDistances {
+  float NearLimit;
+  float FarLimit;  // negative when the focused distance lies beyond the hyperfocal distance
+  float HyperfocalDistance;
+};
+
+// The near and far limits and the hyperfocal distance of the row for `Aperture`, each stored to
+// single precision at its own point. Raises "Division by zero" or "Overflow" where a divisor is
+// zero or a stored value leaves the single range.
+RowDistances ComputeRowDistances(const DepthOfFieldValues& values, float Aperture);
+
 // Draws the chart from the cursor on (callers clear the screen first): the lens line, the
 // column heads, the rule, and one row per aperture from the widest one through the full-stop
 // series up to the smallest. On a print pass the heading follows on the printer once it is on

@@ -1,8 +1,47 @@
 #include "required_aperture/required_aperture_focus.h"
 
+#include <string_view>
+
+#include "console/keyboard.h"
+#include "required_aperture/required_aperture.h"
+
 namespace lumivant {
 
-// Not built yet: the menu key comes straight back to the main menu.
-void RequiredApertureFocus(Context&) {}
+namespace {
+
+// Every value is asked for on a screen of its own.
+float AskNumber(Context& context, std::string_view prompt) {
+  context.out.ClearScreen();
+  context.out.PlaceCursor(10, 10);
+  return PromptNumber(context, prompt);
+}
+
+}  // namespace
+
+void RequiredApertureFocus(Context& context) {
+  for (;;) {
+    const float FocalLengthMm = AskNumber(context, "Enter focal length of lens in millimeters: ");
+    const float DesiredNearLimit =
+        AskNumber(context, "Enter desired near depth of field limit in inches: ");
+    const float DesiredFarLimit =
+        AskNumber(context, "Enter desired far depth of field limit in inches: ");
+    const RequiredApertureValues values =
+        ComputeRequiredAperture(FocalLengthMm, DesiredNearLimit, DesiredFarLimit);
+
+    char key = 0;
+    do {
+      DrawResultScreen(context.out, values);
+      key = ChooseKey(context, "PSR");
+      if (key == 'P') {
+        // The screen stays as it is while the copy goes out; a printer message lands after
+        // "Select:".
+        for (const Statement& statement : RequiredAperturePrinterCopy(values)) {
+          context.out.Print(statement);
+        }
+      }
+    } while (key == 'P');
+    if (key == 'R') return;
+  }
+}
 
 }  // namespace lumivant

@@ -78,8 +78,7 @@ TEST_F(ProgramTest, KeysOutsideTheMenuChangeNothing) {
 
 TEST_F(ProgramTest, LowerCaseMenuKeysActAsCapitals) {
   StartAtMenu();
-  // r, g and c come straight back to the menu until their features are drawn.
-  session().Type("r");
+  // g and c come straight back to the menu until their features are drawn.
   session().Type("g");
   session().Type("c");
   session().Type("d");

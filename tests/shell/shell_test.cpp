@@ -18,7 +18,7 @@ using testing::ScriptExhausted;
 using testing::TrimmedRows;
 
 // A whole program run on a scripted keyboard and an in-memory printer.
-struct ProgramFixture : ::testing::Test {
+struct ProgramRun {
   ScriptedTerminal terminal;
   MemoryPrinterPort printer;
   Context context{terminal, printer};
@@ -33,6 +33,10 @@ struct ProgramFixture : ::testing::Test {
     }
   }
   std::vector<std::string> Shown() { return TrimmedRows(terminal.last_shown()); }
+};
+
+struct ProgramFixture : ::testing::Test, ProgramRun {
+  using ProgramRun::Run;
 };
 
 const std::vector<std::string> kNoticePicture = {
@@ -107,17 +111,30 @@ TEST_F(ProgramFixture, KeysOutsideTheMenuChangeNothing) {
   EXPECT_EQ(terminal.last_shown().column(), 37);
 }
 
-TEST_F(ProgramFixture, LowerCaseLettersActAsTheirCapitals) {
-  terminal.Type(" d");
-  EXPECT_FALSE(Run());
-  EXPECT_EQ(context.chosen_key, 'D');
-  EXPECT_EQ(Shown()[9], "               Enter Focal Length of Lens in Milimeters:");
-
+TEST(ProgramTest, LowerCaseLettersActAsTheirCapitals) {
+  struct KeyCase {
+    const char* typed;  // after the notice screen's key
+    char chosen;
+    std::string first_row_10;  // the feature's first prompt
+  };
+  const KeyCase cases[] = {
+      {"d", 'D', "               Enter Focal Length of Lens in Milimeters:"},
+      {"r", 'R', "         Enter focal length of lens in millimeters:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ProgramRun program;
+    program.terminal.Type(std::string(" ") + c.typed);
+    EXPECT_FALSE(program.Run());
+    EXPECT_EQ(program.context.chosen_key, c.chosen);
+    EXPECT_EQ(program.Shown()[9], c.first_row_10);
+  }
   // The features not drawn yet return to the menu at once; q then quits.
-  terminal.Type(" rgcq");
-  EXPECT_TRUE(Run());
-  EXPECT_EQ(context.chosen_key, 'Q');
-  EXPECT_EQ(terminal.keys_left(), 0u);
+  ProgramRun program;
+  program.terminal.Type(" gcq");
+  EXPECT_TRUE(program.Run());
+  EXPECT_EQ(program.context.chosen_key, 'Q');
+  EXPECT_EQ(program.terminal.keys_left(), 0u);
 }
 
 TEST_F(ProgramFixture, QuitLeavesAnEmptyScreenWithTheCursorHome) {
