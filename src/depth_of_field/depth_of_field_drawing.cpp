@@ -1,6 +1,7 @@
 #include "depth_of_field/depth_of_field_drawing.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "console/arithmetic.h"
@@ -33,24 +34,26 @@ RowDistances ComputeRowDistances(const DepthOfFieldValues& values, float Apertur
   return {NearLimit, FarLimit, HyperfocalDistance};
 }
 
-namespace {
-
-float Written(float inches, bool FeetMode) {
+float WrittenDistance(float inches, bool FeetMode) {
   return FeetMode ? Store(Divide(inches, INCHES_PER_FOOT)) : inches;
 }
 
-Statement RowStatement(const DepthOfFieldValues& values, float Aperture, const RowDistances& row) {
+namespace {
+
+Statement RowStatement(const DepthOfFieldValues& values, const ChartRow& row) {
   const bool feet = values.FeetMode;
   const char* const UnitsLabel = feet ? "ft." : "inches";
+  const RowDistances& distances = row.distances;
   // A far limit of zero is finite; only a negative one means everything beyond is sharp.
-  const Item far_item =
-      row.FarLimit < 0 ? Item(" INFINITY", NextZone) : Item(Written(row.FarLimit, feet), NextZone);
-  return {{Written(values.FocusDistance, feet), SameLine},
+  const Item far_item = distances.FarLimit < 0
+                            ? Item(" INFINITY", NextZone)
+                            : Item(WrittenDistance(distances.FarLimit, feet), NextZone);
+  return {{WrittenDistance(values.FocusDistance, feet), SameLine},
           {UnitsLabel, NextZone},
-          {Aperture, NextZone},
-          {Written(row.NearLimit, feet), NextZone},
+          {row.Aperture, NextZone},
+          {WrittenDistance(distances.NearLimit, feet), NextZone},
           far_item,
-          {Written(row.HyperfocalDistance, feet), SameLine},
+          {WrittenDistance(distances.HyperfocalDistance, feet), SameLine},
           {UnitsLabel, EndLine}};
 }
 
@@ -91,21 +94,41 @@ std::vector<Statement> Heading(const DepthOfFieldValues& values) {
 
 }  // namespace
 
+void ForEachChartRow(const DepthOfFieldValues& values,
+                     const std::function<void(const ChartRow&)>& row_done) {
+  float Aperture = values.WidestAperture;
+  float StopCount = 0;
+  while (Extended{values.SmallestAperture} + 1 > Aperture) {
+    row_done({Aperture, ComputeRowDistances(values, Aperture)});
+    Aperture = NextAperture(values.WidestAperture, StopCount);
+  }
+}
+
+std::vector<ChartRow> ChartRows(const DepthOfFieldValues& values) {
+  std::vector<ChartRow> rows;
+  ForEachChartRow(values, [&](const ChartRow& row) { rows.push_back(row); });
+  return rows;
+}
+
+std::vector<Statement> DepthOfFieldPrinterCopy(const DepthOfFieldValues& values) {
+  std::vector<Statement> copy = Heading(values);
+  ForEachChartRow(values, [&](const ChartRow& row) { copy.push_back(RowStatement(values, row)); });
+  return copy;
+}
+
 void DrawChart(Output& out, const DepthOfFieldValues& values) {
   const std::vector<Statement> heading = Heading(values);
   for (const Statement& statement : heading) out.Write(statement);
   if (values.PrintPass) {
     for (const Statement& statement : heading) out.Print(statement);
   }
-
-  float Aperture = values.WidestAperture;
-  float StopCount = 0;
-  while (Extended{values.SmallestAperture} + 1 > Aperture) {
-    const Statement row = RowStatement(values, Aperture, ComputeRowDistances(values, Aperture));
-    out.Write(row);
-    if (values.PrintPass) out.Print(row);
-    Aperture = NextAperture(values.WidestAperture, StopCount);
-  }
+  // Row by row, each on the printer right after the screen, so that whatever was drawn before a
+  // fault is on the screen and on paper.
+  ForEachChartRow(values, [&](const ChartRow& row) {
+    const Statement statement = RowStatement(values, row);
+    out.Write(statement);
+    if (values.PrintPass) out.Print(statement);
+  });
 }
 
 void DrawSubMenu(Output& out) {

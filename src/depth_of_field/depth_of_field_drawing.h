@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "console/output.h"
 
 namespace lumivant {
@@ -26,6 +28,24 @@ struct RowDistances {
 // single precision at its own point. Raises "Division by zero" or "Overflow" where a divisor is
 // zero or a stored value leaves the single range.
 RowDistances ComputeRowDistances(const DepthOfFieldValues& values, float Aperture);
+
+// A distance as the chart writes it: in inches, or divided by 12 and stored in feet mode.
+float WrittenDistance(float inches, bool FeetMode);
+
+// One row of the chart: its aperture and distances, as stored.
+struct ChartRow {
+  float Aperture;
+  RowDistances distances;
+};
+
+// The rows of one drawing: the widest aperture, then the full-stop series above it while it
+// stays below the smallest aperture plus 1.
+std::vector<ChartRow> ChartRows(const DepthOfFieldValues& values);
+
+// What one print pass sends, as the screen shows it too: the lens line, the two parts of the
+// head line, 80 single dashes, then one statement per row. Each element is one printer
+// statement, sent again whole after a device fault or an out-of-paper report.
+std::vector<Statement> DepthOfFieldPrinterCopy(const DepthOfFieldValues& values);
 
 // Draws the chart from the cursor on (callers clear the screen first): the lens line, the
 // column heads, the rule, and one row per aperture from the widest one through the full-stop

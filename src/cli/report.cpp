@@ -1,0 +1,86 @@
+#include "cli/report.h"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "console/format_number.h"
+
+namespace lumivant {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string CsvField(const Field& field) {
+  if (const float* number = std::get_if<float>(&field.value)) return ChartDigits(*number);
+  const std::string* text = std::get_if<std::string>(&field.value);
+  if (text == nullptr) return "";
+  if (text->find_first_of(",\"\r\n") == std::string::npos) return *text;
+  std::string quoted = "\"";
+  for (char c : *text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+// The chart's digits as a JSON number: a whole number without point or exponent stays an
+// integer, anything else is the double those digits name, which the library writes back as the
+// shortest text that reads as it.
+Json JsonNumber(float value) {
+  const std::string digits = ChartDigits(value);
+  if (digits.find_first_of(".E") == std::string::npos) {
+    return Json(std::strtoll(digits.c_str(), nullptr, 10));
+  }
+  return Json(std::strtod(digits.c_str(), nullptr));
+}
+
+Json JsonObject(const Record& record) {
+  Json object = Json::object();
+  for (const Field& field : record) {
+    if (const float* number = std::get_if<float>(&field.value)) {
+      object[field.name] = JsonNumber(*number);
+    } else if (const std::string* text = std::get_if<std::string>(&field.value)) {
+      object[field.name] = *text;
+    } else {
+      object[field.name] = nullptr;
+    }
+  }
+  return object;
+}
+
+}  // namespace
+
+std::string ChartDigits(float value) {
+  std::string text = FormatNumber(value);
+  if (text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+std::string RenderCsv(const Report& report) {
+  std::string csv;
+  if (report.csv_lines.empty()) return csv;
+  const auto line = [&csv](const Record& record, bool names) {
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      if (i > 0) csv += ',';
+      csv += names ? CsvField({"", record[i].name}) : CsvField(record[i]);
+    }
+    csv += "\r\n";
+  };
+  line(report.csv_lines.front(), true);
+  for (const Record& record : report.csv_lines) line(record, false);
+  return csv;
+}
+
+std::string RenderJson(const Report& report) {
+  Json object = JsonObject(report.top);
+  if (!report.list_name.empty()) {
+    Json list = Json::array();
+    for (const Record& record : report.list) list.push_back(JsonObject(record));
+    object[report.list_name] = std::move(list);
+  }
+  if (!report.total.empty()) object["total"] = JsonObject(report.total);
+  return object.dump(2) + "\n";
+}
+
+}  // namespace lumivant

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace lumivant {
+
+// One named value of a result as a program reads it: a number as the chart writes it, a text,
+// or nothing (a far limit beyond the hyperfocal distance, where the chart says " INFINITY").
+struct Field {
+  std::string name;
+  std::variant<std::monostate, float, std::string> value;
+};
+using Record = std::vector<Field>;
+
+// A feature's result for programs. The JSON object holds `top` (the typed values and the single
+// results), then `list` under `list_name` and `total` under "total" where there are such; the
+// CSV has a header and one line per record of `csv_lines`, all with the same fields.
+struct Report {
+  Record top;
+  std::string list_name;
+  std::vector<Record> list;
+  Record total;
+  std::vector<Record> csv_lines;
+};
+
+// The digits a number has on the chart: its FormatNumber text without the sign blank and the
+// trailing blank ("112.7992", ".5", "-8", "1.2E+07").
+std::string ChartDigits(float value);
+
+// RFC 4180: comma-separated, CR LF line ends, a field with a comma, a quote or a line break in
+// double quotes with its quotes doubled; a number as its chart digits, nothing as an empty field.
+std::string RenderCsv(const Report& report);
+
+// One JSON object, numbers carrying the chart digits as JSON numbers, nothing as null.
+std::string RenderJson(const Report& report);
+
+}  // namespace lumivant

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumivant {
+
+// A subcommand as a program: runs it with the printer device of LUMIVANT_PRINTER (or /dev/lp0),
+// writes what it gives to standard output and standard error, and gives the exit status. The
+// terminal is never touched.
+int RunSubcommandProgram(const std::vector<std::string>& arguments);
+
+}  // namespace lumivant

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/printer.h"
+
+namespace lumivant {
+
+// What a subcommand gives back: the exit status and what goes to standard output and standard
+// error. Output is only given when the whole result could be made, so a failure never leaves
+// half a chart behind.
+struct SubcommandResult {
+  int status = 0;
+  std::string standard_output;
+  std::string standard_error;
+};
+
+// True for the words that name a subcommand ("dof", "aperture", "flash", "chart", "help").
+bool IsSubcommand(std::string_view word);
+
+// Runs `arguments` (the subcommand's name first) without any terminal: the feature's values
+// from the arguments, its printer copy as text, CSV or JSON. With --printer the text goes to
+// `printer` instead, through the printer stream. Status 0 on success, 1 when the feature
+// would have been abandoned (an arithmetic fault, a printer error), 2 for arguments it cannot
+// take.
+SubcommandResult RunSubcommand(const std::vector<std::string>& arguments, PrinterPort& printer);
+
+// One line per subcommand, for the program's own help.
+std::string SubcommandsOverview();
+
+}  // namespace lumivant

@@ -1,0 +1,215 @@
+#include "cli/subcommands.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/error.h"
+#include "depth_of_field/depth_of_field_chart.h"
+#include "required_aperture/required_aperture_focus.h"
+#include "support/scripted_terminal.h"
+
+namespace lumivant {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+SubcommandResult RunCommand(const Arguments& arguments) {
+  MemoryPrinterPort unused;
+  return RunSubcommand(arguments, unused);
+}
+
+// What the interactive feature sends to the printer for the typed keys (the feature is left
+// waiting for a key the script does not have).
+template <typename Feature>
+std::string InteractivePrintout(Feature feature, const std::string& keys) {
+  testing::ScriptedTerminal terminal;
+  MemoryPrinterPort port;
+  Context context{terminal, port};
+  terminal.Type(keys);
+  EXPECT_THROW(feature(context), testing::ScriptExhausted);
+  return port.text();
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+std::vector<std::vector<std::string>> CsvLines(const std::string& csv) {
+  std::vector<std::vector<std::string>> lines;
+  std::istringstream in(csv);
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_TRUE(line.ends_with('\r')) << line;
+    line.pop_back();
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+      if (c == ',') {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    lines.push_back(fields);
+  }
+  return lines;
+}
+
+TEST(SubcommandTest, TextIsTheInteractivePrinterCopy) {
+  struct CopyCase {
+    const char* name;
+    Arguments arguments;
+    std::string printed;  // by the interactive feature
+  };
+  const CopyCase cases[] = {
+      // The empty line that P sends first is not part of the chart's copy.
+      {"chart in inches",
+       {"dof", "50", "1.8", "22", "120"},
+       InteractivePrintout(DepthOfFieldChart, "50\r1.8\r22\r120\rp").substr(2)},
+      {"chart in feet, numbers read as at a prompt",
+       {"dof", "&H32", "1.8", "2.2D1", "120", "--feet"},
+       InteractivePrintout(DepthOfFieldChart, "50\r1.8\r22\r120\rcp").substr(2)},
+      {"required aperture",
+       {"aperture", "50", "60", "120"},
+       InteractivePrintout(RequiredApertureFocus, "50\r60\r120\rp")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(c.printed.size(), 100u);
+    Arguments crlf = c.arguments;
+    crlf.push_back("--crlf");
+    const SubcommandResult bytes = RunCommand(crlf);
+    EXPECT_EQ(bytes.status, 0);
+    EXPECT_EQ(bytes.standard_output, c.printed);
+    EXPECT_EQ(bytes.standard_error, "");
+    EXPECT_EQ(RunCommand(c.arguments).standard_output, WithoutCarriageReturns(c.printed));
+
+    // --printer sends those bytes through the printer stream.
+    MemoryPrinterPort printer;
+    Arguments printed = c.arguments;
+    printed.push_back("--printer");
+    const SubcommandResult sent = RunSubcommand(printed, printer);
+    EXPECT_EQ(sent.status, 0);
+    EXPECT_EQ(sent.standard_output, "");
+    EXPECT_EQ(printer.text(), c.printed);
+  }
+}
+
+TEST(SubcommandTest, ChartAsCsvAndJson) {
+  const SubcommandResult csv = RunCommand({"dof", "50", "2.8", "16", "240", "--format", "csv"});
+  ASSERT_EQ(csv.status, 0);
+  const auto lines = CsvLines(csv.standard_output);
+  ASSERT_EQ(lines.size(), 7u);  // the header and six rows, f/2.8 to f/16
+  EXPECT_EQ(lines[0], (std::vector<std::string>{"focus_distance", "unit", "aperture", "near_limit",
+                                                "far_limit", "hyperfocal_distance"}));
+  EXPECT_EQ(lines[1],
+            (std::vector<std::string>{"240", "inches", "2.8", "200.2328", "299.4776", "1208.432"}));
+  EXPECT_EQ(lines[5][4], "1215.088");
+  // Beyond the hyperfocal distance the chart says INFINITY: an empty field.
+  EXPECT_EQ(lines[6],
+            (std::vector<std::string>{"240", "inches", "16", "112.4183", "", "211.4755"}));
+
+  const SubcommandResult json =
+      RunCommand({"dof", "50", "2.8", "16", "240", "--format=json", "--feet"});
+  ASSERT_EQ(json.status, 0);
+  const auto object = nlohmann::json::parse(json.standard_output);
+  EXPECT_EQ(object["focal_length_mm"], 50);
+  EXPECT_EQ(object["unit"], "feet");
+  EXPECT_EQ(object["focus_distance"], 20);
+  ASSERT_EQ(object["rows"].size(), 6u);
+  EXPECT_EQ(object["rows"][0]["aperture"], 2.8);
+  EXPECT_EQ(object["rows"][0]["near_limit"], 16.68607);  // 200.2328 / 12 as the chart writes it
+  EXPECT_TRUE(object["rows"][5]["far_limit"].is_null());
+  EXPECT_EQ(object["rows"][5]["hyperfocal_distance"], 17.62296);
+  // The digits of the chart, written back as those digits.
+  EXPECT_NE(json.standard_output.find("\"near_limit\": 16.68607,"), std::string::npos);
+}
+
+TEST(SubcommandTest, RequiredApertureAsCsvAndJson) {
+  const SubcommandResult csv = RunCommand({"aperture", "28", "24", "1200", "--format", "csv"});
+  ASSERT_EQ(csv.status, 0);
+  const auto lines = CsvLines(csv.standard_output);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0][4], "focus_distance");
+  EXPECT_EQ(lines[1][4], "47.05882");
+  EXPECT_EQ(lines[0][5], "required_aperture");
+  EXPECT_EQ(lines[1][5], "38.68593");
+
+  const auto object = nlohmann::json::parse(
+      RunCommand({"aperture", "50", "120", "60", "--format", "json"}).standard_output);
+  EXPECT_EQ(object["focus_distance"], 80);
+  EXPECT_EQ(object["required_aperture"], -14.09837);
+  EXPECT_EQ(object["unit"], "inches");
+}
+
+TEST(SubcommandTest, RefusedArgumentsAndFaultsGiveAnExitStatusAndNoOutput) {
+  struct FailureCase {
+    Arguments arguments;
+    int status;
+    std::string first_error_line;
+  };
+  const FailureCase cases[] = {
+      {{"dof", "50", "1.8", "22", "12abc"}, 2, "lumivant dof: DISTANCE \"12abc\": Redo from start"},
+      {{"dof", "1E39", "1.8", "22", "120"}, 2, "lumivant dof: FOCAL \"1E39\": Overflow"},
+      {{"aperture", "50", "7.5%", "120"}, 2, "lumivant aperture: NEAR \"7.5%\": Type mismatch"},
+      {{"aperture", "50", "60"}, 2, "lumivant aperture: expects FOCAL NEAR FAR"},
+      {{"dof", "50", "1.8", "22", "120", "--colour"}, 2, "lumivant dof: unknown option --colour"},
+      {{"aperture", "50", "60", "120", "--feet"}, 2, "lumivant aperture: unknown option --feet"},
+      {{"dof", "50", "1.8", "22", "120", "--format", "xml"},
+       2,
+       "lumivant dof: unknown format \"xml\" (text, csv or json)"},
+      // What would abandon the feature at its screen.
+      {{"dof", "50", "0", "22", "120"}, 1, "lumivant dof: Division by zero"},
+      {{"aperture", "", "", ""}, 1, "lumivant aperture: Division by zero"},
+      {{"aperture", "50", "0", "120", "--format", "json"}, 1, "lumivant aperture: Overflow"},
+      {{"aperture", "50", "1E-36", "100"}, 1, "lumivant aperture: Overflow"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first_error_line);
+    const SubcommandResult result = RunCommand(c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_EQ(result.standard_error.substr(0, result.standard_error.find('\n')),
+              c.first_error_line);
+  }
+}
+
+TEST(SubcommandTest, NegativeNumbersAreArgumentsNotOptions) {
+  const SubcommandResult result = RunCommand({"aperture", "50", "-60", "120"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.standard_output.find("limit of-60 inches"), std::string::npos);
+}
+
+TEST(SubcommandTest, APrinterThatFailsIsReported) {
+  MemoryPrinterPort printer;
+  printer.FailOpen(kDeviceUnavailable);
+  const SubcommandResult result =
+      RunSubcommand({"aperture", "50", "60", "120", "--printer"}, printer);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.standard_error, "lumivant aperture: printer: Device unavailable\n");
+
+  // Out of paper is not waited on: there is nobody to press a key.
+  MemoryPrinterPort out_of_paper;
+  out_of_paper.FailAt(20, kOutOfPaper);
+  EXPECT_EQ(RunSubcommand({"aperture", "50", "60", "120", "--printer"}, out_of_paper).status, 1);
+}
+
+TEST(SubcommandTest, HelpDescribesEachSubcommandWithAnExample) {
+  for (const char* name : {"dof", "aperture"}) {
+    SCOPED_TRACE(name);
+    const SubcommandResult help = RunCommand({"help", name});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.standard_output.starts_with(std::string("usage: lumivant ") + name));
+    EXPECT_NE(help.standard_output.find(std::string("Example: lumivant ") + name),
+              std::string::npos);
+    EXPECT_EQ(RunCommand({name, "--help"}).standard_output, help.standard_output);
+    EXPECT_NE(SubcommandsOverview().find(std::string("  ") + name + " "), std::string::npos);
+  }
+  EXPECT_EQ(RunCommand({"help", "nothing"}).status, 2);
+}
+
+}  // namespace
+}  // namespace lumivant
