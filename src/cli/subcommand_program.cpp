@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "cli/subcommands.h"
 #include "platform/printer_device.h"
+#include "platform/printer_path.h"
 
 namespace lumivant {
 
@@ -20,8 +22,8 @@ bool WriteAll(std::FILE* stream, const std::string& text) {
 }  // namespace
 
 int RunSubcommandProgram(const std::vector<std::string>& arguments) {
-  PrinterDevice printer(PrinterDevice::PathFromEnvironment());
-  const SubcommandResult result = RunSubcommand(arguments, printer);
+  const std::unique_ptr<PrinterPort> printer = PrinterForPath(PrinterDevice::PathFromEnvironment());
+  const SubcommandResult result = RunSubcommand(arguments, *printer);
   if (!WriteAll(stdout, result.standard_output)) {
     // A chart that did not reach its file whole is a failure, not a success.
     std::fprintf(stderr, "lumivant: standard output: %s\n", std::strerror(errno));

@@ -7,8 +7,10 @@
 #include "console/entry_reader.h"
 #include "console/error.h"
 #include "console/output.h"
+#include "depth_of_field/depth_of_field_chart.h"
 #include "depth_of_field/depth_of_field_drawing.h"
 #include "required_aperture/required_aperture.h"
+#include "required_aperture/required_aperture_focus.h"
 
 namespace lumivant {
 
@@ -39,6 +41,7 @@ struct Outcome {
 
 struct Subcommand {
   std::string_view name;
+  std::string_view printout_title;
   std::string_view summary;
   std::string_view usage;
   std::string_view details;  // what it prints, the fields, an example
@@ -161,6 +164,7 @@ void SendCopy(const std::vector<Statement>& copy, PrinterPort& port) {
   PrinterStream stream(port);
   Output out(unused_screen, stream);
   for (const Statement& statement : copy) out.Print(statement);
+  stream.EndPrintout();
 }
 
 std::string CopyText(const std::vector<Statement>& copy, bool crlf) {
@@ -242,6 +246,7 @@ const std::vector<Subcommand>& Subcommands() {
     std::vector<Subcommand> list;
     list.push_back(
         {"dof",
+         kDepthOfFieldPrintoutTitle,
          "the depth-of-field chart over the full-stop series",
          "lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet] [--format text|csv|json] [--crlf] "
          "[--printer]",
@@ -260,6 +265,7 @@ const std::vector<Subcommand>& Subcommands() {
          &DepthOfField});
     list.push_back(
         {"aperture",
+         kRequiredAperturePrintoutTitle,
          "the focus distance and f-number for a wanted near and far limit",
          "lumivant aperture FOCAL NEAR FAR [--format text|csv|json] [--crlf] [--printer]",
          "Prints the required-aperture result as the printer gets it: for a lens of FOCAL\n"
@@ -335,6 +341,7 @@ SubcommandResult RunSubcommand(const std::vector<std::string>& arguments, Printe
     }
     if (!options.to_printer) return {0, CopyText(outcome.printer_copy, options.crlf), ""};
     try {
+      printer.SetTitle(command->printout_title);
       SendCopy(outcome.printer_copy, printer);
     } catch (const Error& error) {
       return {1, "",

@@ -8,7 +8,8 @@
 namespace lumivant {
 
 // Waits for a key whose upper-cased character (only a-z change) is in `key_set`, and gives
-// it. Every other key is ignored without a sign. Nothing is echoed; the cursor is hidden.
+// it. Every other key is ignored without a sign. Nothing is echoed; the cursor is hidden. The
+// printout before the menu, if any, is ended first.
 char ChooseKey(Context& context, std::string_view key_set);
 
 // Waits for any key at all, extended keys included. Nothing is echoed; the cursor is hidden.

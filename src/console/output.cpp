@@ -106,7 +106,9 @@ void Output::Print(const Statement& statement) {
   PrinterDevice device{printer_};
   for (;;) {
     try {
+      printer_.BeginStatement();
       WriteStatement(device, statement);
+      printer_.Flush();
       return;
     } catch (const Error& error) {
       if (!fault_handler_ || !IsRetried(error)) throw;

@@ -34,6 +34,29 @@ void PrinterStream::NewLine() {
   Send(kLineFeed);
 }
 
+void PrinterStream::Flush() {
+  if (!open_) return;
+  try {
+    port_.Flush();
+  } catch (...) {
+    column_ = statement_column_;
+    throw;
+  }
+}
+
+void PrinterStream::EndPrintout() {
+  if (open_) port_.EndPrintout();
+}
+
+void MemoryPrinterPort::Flush() {
+  if (flush_failures_ > 0) {
+    --flush_failures_;
+    bytes_.resize(flushed_);
+    throw Error(flush_failure_);
+  }
+  flushed_ = bytes_.size();
+}
+
 void MemoryPrinterPort::Open() {
   if (open_failure_ != 0) throw Error(open_failure_);
   ++opens_;

@@ -25,6 +25,22 @@ constexpr std::array<std::string_view, 8> kMenuLines = {
     "",
 };
 
+// What a feature's printouts are called where a printer names its jobs.
+std::string_view PrintoutTitle(char key) {
+  switch (key) {
+    case 'D':
+      return kDepthOfFieldPrintoutTitle;
+    case 'R':
+      return kRequiredAperturePrintoutTitle;
+    case 'G':
+      return "LUMIVANT flash guide numbers";
+    case 'C':
+      return "LUMIVANT guide-number chart";
+    default:
+      return "LUMIVANT";
+  }
+}
+
 void DrawMenu(Output& out) {
   out.ClearScreen();
   out.PlaceCursor(10, std::nullopt);
@@ -45,6 +61,7 @@ void MainMenu(Context& context) {
     DrawMenu(context.out);
     context.chosen_key = ChooseKey(context, "DRGCQ");
     context.out.ClearScreen();
+    context.printer.SetTitle(PrintoutTitle(context.chosen_key));
     switch (context.chosen_key) {
       case 'D':
         DepthOfFieldChart(context);

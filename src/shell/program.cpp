@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/curses_terminal.h"
 #include "platform/printer_device.h"
+#include "platform/printer_path.h"
 #include "shell/session.h"
 
 namespace lumivant {
@@ -23,15 +25,30 @@ int RunProgram() {
   // a printer error the program recovers from, rather than end the program with SIGXFSZ in the
   // middle of a printout and leave the terminal raw.
   std::signal(SIGXFSZ, SIG_IGN);
-  PrinterDevice printer(PrinterDevice::PathFromEnvironment());
-  Context context(*terminal, printer);
-  try {
-    RunSession(context);
-    terminal->Show(context.screen);
-    return 0;
-  } catch (const ProgramExit& exit) {
-    return exit.status;
+  const std::unique_ptr<PrinterPort> printer = PrinterForPath(PrinterDevice::PathFromEnvironment());
+  int status = 0;
+  std::string printer_failure;
+  {
+    Context context(*terminal, *printer);
+    try {
+      RunSession(context);
+      terminal->Show(context.screen);
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+    }
+    // The last printout ends with the program.
+    try {
+      context.printer.EndPrintout();
+    } catch (const Error& error) {
+      printer_failure = ErrorText(error.code());
+    }
   }
+  terminal.reset();
+  if (!printer_failure.empty()) {
+    std::fprintf(stderr, "lumivant: printer: %s\n", printer_failure.c_str());
+    if (status == 0) status = 1;
+  }
+  return status;
 }
 
 }  // namespace lumivant

@@ -21,6 +21,12 @@ void RunSession(Context& context) {
       MainMenu(context);
       return;
     } catch (const Error&) {
+      // What was printed before the abandon is a printout of its own.
+      try {
+        context.printer.EndPrintout();
+      } catch (const Error&) {
+        // The printer failed as well; the notice screen follows either way.
+      }
     }
   }
 }

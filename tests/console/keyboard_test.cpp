@@ -46,6 +46,17 @@ TEST_F(KeyboardTest, ChooseKeyTakesLowerCaseAndIgnoresOtherKeysSilently) {
   EXPECT_EQ(ChooseKey(context, "DRGCQ"), 'R');
 }
 
+// A menu wait ends the printout before it (a print queue finishes its job); the printer message
+// waits with WaitAnyKey in the middle of a printout and must not.
+TEST_F(KeyboardTest, AMenuWaitEndsThePrintoutBeforeIt) {
+  context.out.Print({{"A", EndLine}});
+  terminal.Type(" r");
+  WaitAnyKey(context);
+  EXPECT_EQ(port.printouts(), 0);
+  EXPECT_EQ(ChooseKey(context, "R"), 'R');
+  EXPECT_EQ(port.printouts(), 1);
+}
+
 TEST_F(KeyboardTest, WaitAnyKeyTakesEveryKey) {
   const Key keys[] = {Ext(ExtendedKey::Up), Ext(ExtendedKey::F12), Ext(ExtendedKey::CtrlBreak),
                       Key::Character(kCtrlC), Key::Character('a')};

@@ -264,3 +264,30 @@ TEST_F(PrinterTest, HandlerThatThrowsAbandonsTheStatement) {
 
 }  // namespace
 }  // namespace lumivant
+
+namespace lumivant {
+namespace {
+
+// A printer that holds each statement until it is complete (a print queue) loses the whole
+// statement when sending it fails: the retry lays it out again from where it began, and
+// nothing of it is printed twice.
+TEST_F(PrinterTest, StatementLostWhenItIsSentWholeIsLaidOutAgainFromItsStart) {
+  RecordFaults();
+  output_.Print({{"HEAD", SameLine}});
+  port_.FailFlush(kDeviceFault);
+  output_.Print({{"", NextZone}, {"VALUE", SameLine}, {2.5f, EndLine}});
+  EXPECT_EQ(faults_, (std::vector<FaultSeen>{{kDeviceFault, "HEAD", 4}}));
+  EXPECT_EQ(port_.text(), "HEAD" + Blanks(10) + "VALUE 2.5 " + kLineEnd);
+  EXPECT_EQ(printer_.column(), 0);
+}
+
+TEST_F(PrinterTest, PrintoutEndsOnlyOnceSomethingWasPrinted) {
+  printer_.EndPrintout();
+  EXPECT_EQ(port_.printouts(), 0);
+  output_.Print({{"A", EndLine}});
+  printer_.EndPrintout();
+  EXPECT_EQ(port_.printouts(), 1);
+}
+
+}  // namespace
+}  // namespace lumivant

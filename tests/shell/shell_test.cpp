@@ -237,6 +237,9 @@ TEST_F(ProgramFixture, PrinterCodesOtherThanFaultAndPaperAbandonWithoutRetry) {
     EXPECT_THROW(RunSession(other), ScriptExhausted);
     EXPECT_EQ(TrimmedRows(keys.last_shown()), kNoticePicture);
     EXPECT_EQ(port.bytes().size(), 30u);
+    // What reached the printer before the abandon is a printout of its own, named for the chart.
+    EXPECT_EQ(port.printouts(), 1);
+    EXPECT_EQ(port.title(), "LUMIVANT depth-of-field chart");
   }
 }
 

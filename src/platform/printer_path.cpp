@@ -1,0 +1,15 @@
+#include "platform/printer_path.h"
+
+#include "platform/cups_printer.h"
+#include "platform/printer_device.h"
+
+namespace lumivant {
+
+std::unique_ptr<PrinterPort> PrinterForPath(const std::string& path) {
+  if (CupsPrinter::Names(path)) {
+    return std::make_unique<CupsPrinter>(std::string_view(path).substr(5));
+  }
+  return std::make_unique<PrinterDevice>(path);
+}
+
+}  // namespace lumivant
