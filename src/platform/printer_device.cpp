@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "console/error.h"
 
@@ -30,6 +31,14 @@ int CodeFromPortStatus(int status) {
   if ((status & LP_PSELECD) == 0) return kDeviceTimeout;  // off line: not ready
   // The error line (active low), or no reason shown at all: a write fault either way.
   return kDeviceFault;
+}
+
+// A path in the device directory, however it is written ("/dev/lp0", "/dev/../dev/lp9",
+// "//dev/usb/lp0").
+bool NamesADevice(const std::string& path) {
+  const std::filesystem::path normal = std::filesystem::absolute(path).lexically_normal();
+  auto part = normal.begin();
+  return part != normal.end() && ++part != normal.end() && *part == "dev";
 }
 
 int RetryOnInterrupt(auto call) {
@@ -93,9 +102,14 @@ void PrinterDevice::Open() {
 
   // Opened without waiting: a FIFO without a reader, or a port that waits for its printer,
   // would otherwise hang the program before it could tell the user anything.
-  const int fd = RetryOnInterrupt([this] {
-    return ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  });
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int fd = RetryOnInterrupt([this] { return ::open(path_.c_str(), kFlags); });
+  // A spool file not there yet is made, in a directory that is; O_EXCL so that a dangling
+  // symbolic link is not followed to make a file elsewhere. Device nodes are never made.
+  if (fd < 0 && errno == ENOENT && !NamesADevice(path_)) {
+    fd =
+        RetryOnInterrupt([this] { return ::open(path_.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
+  }
   if (fd < 0) throw Error(PrinterErrorCode(errno, true));
 
   const auto fail = [fd](int code) {

@@ -10,8 +10,9 @@ namespace lumivant {
 // The real printer: the path in LUMIVANT_PRINTER, or /dev/lp0 (the first parallel port) when
 // that is unset. A regular file is appended to (a spool file); a character device is written
 // directly; anything else (a FIFO, a socket, a block device) is refused as unavailable. A
-// missing path is never created. An exclusive lock is held while it is open, so a printer that
-// another program holds is a sharing violation.
+// missing file in an existing directory is made as a spool file (mode 0666 less the umask) when
+// it is opened; a missing path under /dev is never made and means no printer. An exclusive lock
+// is held while it is open, so a printer that another program holds is a sharing violation.
 class PrinterDevice final : public PrinterPort {
  public:
   explicit PrinterDevice(std::string path) : path_(std::move(path)) {}

@@ -174,7 +174,6 @@ TEST(PrinterDeviceTest, PathsThatAreNoPrinterAreUnavailable) {
     fs::path path;
   } cases[] = {
       {"missing directory", directory.path() / "missing" / "printer"},
-      {"missing file", directory.path() / "printer"},
       {"a directory", directory.path()},
       {"below a regular file", directory.path() / "plain" / "printer"},
       // Without a reader; opening must not wait for one.
@@ -186,8 +185,44 @@ TEST(PrinterDeviceTest, PathsThatAreNoPrinterAreUnavailable) {
     EXPECT_EQ(RaisedCode([&] { printer.Open(); }), kDeviceUnavailable);
   }
   // Nothing was created by trying.
-  EXPECT_FALSE(fs::exists(directory.path() / "printer"));
   EXPECT_FALSE(fs::exists(directory.path() / "missing"));
+}
+
+TEST(PrinterDeviceTest, MissingSpoolFileIsMadeWhenOpenedButNoDeviceNodeIs) {
+  TemporaryDirectory directory;
+  const fs::path spool = directory.path() / "printout.txt";
+  const mode_t umask_before = ::umask(027);
+  {
+    PrinterDevice printer(spool.string());
+    EXPECT_FALSE(fs::exists(spool));  // nothing until the first character
+    printer.Write('A');
+    printer.Write('\n');
+  }
+  ::umask(umask_before);
+  EXPECT_EQ(ReadFile(spool), "A\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(spool.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);  // 0666 less the umask
+  {
+    PrinterDevice printer(spool.string());
+    printer.Write('B');
+  }
+  EXPECT_EQ(ReadFile(spool), "A\nB");
+
+  // A dangling link is not followed to make a file where it points.
+  const fs::path target = directory.path() / "elsewhere";
+  fs::create_symlink(target, directory.path() / "link");
+  PrinterDevice linked((directory.path() / "link").string());
+  EXPECT_EQ(RaisedCode([&] { linked.Open(); }), kDeviceUnavailable);
+  EXPECT_FALSE(fs::exists(target));
+
+  for (const char* device : {"/dev/lumivant-no-such-printer", "/dev/../dev/lumivant-no-such-lp",
+                             "//dev/lumivant-no-such-lp"}) {
+    SCOPED_TRACE(device);
+    PrinterDevice printer(device);
+    EXPECT_EQ(RaisedCode([&] { printer.Open(); }), kDeviceUnavailable);
+    EXPECT_FALSE(fs::exists(device));
+  }
 }
 
 TEST(PrinterDeviceTest, FifoWithAReaderIsRefusedToo) {
