@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/error_tally.h"
 #include "console/film_speeds.h"
 #include "console/output.h"
 #include "console/printer.h"
@@ -23,6 +24,8 @@ struct Context {
   Output out;
   char chosen_key = 0;
   FilmSpeedCursor film_speed_cursor;
+  // Why work was abandoned during this run, told when the program ends.
+  ErrorTally abandoned;
 };
 
 }  // namespace lumivant

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <exception>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace lumivant {
 
@@ -28,11 +30,23 @@ std::string_view ErrorText(int code);
 class Error : public std::exception {
  public:
   explicit Error(int code) : code_(code) {}
+  // An error of a device, with what it is ("printer /dev/lp0") and the system's own word for
+  // the cause ("No such file or directory"), for telling the user afterwards.
+  Error(int code, std::string source, std::string cause)
+      : code_(code), source_(std::move(source)), cause_(std::move(cause)) {}
   int code() const { return code_; }
+  const std::string& source() const { return source_; }
+  const std::string& cause() const { return cause_; }
   const char* what() const noexcept override;
+
+  // "printer /dev/lp0: Device unavailable (No such file or directory)", or the error's text
+  // alone ("Division by zero").
+  std::string Reason() const;
 
  private:
   int code_;
+  std::string source_;
+  std::string cause_;
 };
 
 [[noreturn]] void RaiseError(int code);

@@ -51,11 +51,14 @@ void CupsPrinter::Disconnect() {
 }
 
 void CupsPrinter::Fail(int code) {
+  const std::string cause = timed_out_         ? "the print scheduler did not answer"
+                            : http_ == nullptr ? "the print scheduler is not reachable"
+                                               : cupsLastErrorString();
   // The connection may be in the middle of a request; the next one starts afresh.
   job_ = 0;
   Disconnect();
   pending_.clear();
-  throw Error(code);
+  throw Error(code, "printer cups:" + queue_, cause);
 }
 
 void CupsPrinter::Connect() {

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "console/error.h"
@@ -97,6 +98,10 @@ void PrinterDevice::Close() {
   fd_ = -1;
 }
 
+Error PrinterDevice::SystemError(int code, int error_number) const {
+  return Error(code, "printer " + path_, std::strerror(error_number));
+}
+
 void PrinterDevice::Open() {
   if (fd_ >= 0) return;
 
@@ -110,27 +115,30 @@ void PrinterDevice::Open() {
     fd =
         RetryOnInterrupt([this] { return ::open(path_.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
   }
-  if (fd < 0) throw Error(PrinterErrorCode(errno, true));
+  if (fd < 0) throw SystemError(PrinterErrorCode(errno, true), errno);
 
-  const auto fail = [fd](int code) {
+  const auto fail = [this, fd](int code, const std::string& cause) {
     ::close(fd);
-    throw Error(code);
+    throw Error(code, "printer " + path_, cause);
   };
 
   struct stat info {};
-  if (::fstat(fd, &info) != 0) fail(PrinterErrorCode(errno, true));
+  if (::fstat(fd, &info) != 0) fail(PrinterErrorCode(errno, true), std::strerror(errno));
   // Only a spool file or a character device behaves like a printer. A FIFO or a socket would
   // stop the program with SIGPIPE when its reader goes, and a block device is a disk.
-  if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) fail(kDeviceUnavailable);
+  if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) {
+    fail(kDeviceUnavailable, "neither a file nor a character device");
+  }
 
   if (RetryOnInterrupt([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
-    fail(PrinterErrorCode(errno, true));
+    fail(PrinterErrorCode(errno, true),
+         errno == EWOULDBLOCK ? "held by another program" : std::strerror(errno));
   }
 
   // Writes wait for the printer, as a printer is written; a busy port is not an error.
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    fail(PrinterErrorCode(errno, true));
+    fail(PrinterErrorCode(errno, true), std::strerror(errno));
   }
 
   fd_ = fd;
@@ -154,7 +162,7 @@ void PrinterDevice::Write(std::uint8_t byte) {
     }
     if (written == 0) {
       if (++zero_replies < kZeroReplyLimit) continue;
-      throw Error(kDeviceTimeout);
+      throw Error(kDeviceTimeout, "printer " + path_, "it takes no more characters");
     }
     const int error_number = errno;
     if (error_number == EINTR) continue;
@@ -164,7 +172,7 @@ void PrinterDevice::Write(std::uint8_t byte) {
         error_number == EIO && is_device_ && ::ioctl(fd_, LPGETSTATUS, &status) == 0;
     const int code = PrinterErrorCode(error_number, false, has_status ? &status : nullptr);
     if (code == kDeviceUnavailable) Close();
-    throw Error(code);
+    throw SystemError(code, error_number);
   }
 }
 

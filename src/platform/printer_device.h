@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "console/error.h"
 #include "console/printer.h"
 
 namespace lumivant {
@@ -28,6 +29,8 @@ class PrinterDevice final : public PrinterPort {
 
  private:
   void Close();
+  // The printer error `code`, with the system's word for `error_number` as its cause.
+  Error SystemError(int code, int error_number) const;
 
   std::string path_;
   int fd_ = -1;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/curses_terminal.h"
 #include "platform/printer_device.h"
@@ -27,7 +28,7 @@ int RunProgram() {
   std::signal(SIGXFSZ, SIG_IGN);
   const std::unique_ptr<PrinterPort> printer = PrinterForPath(PrinterDevice::PathFromEnvironment());
   int status = 0;
-  std::string printer_failure;
+  std::vector<std::string> reasons;
   {
     Context context(*terminal, *printer);
     try {
@@ -40,14 +41,13 @@ int RunProgram() {
     try {
       context.printer.EndPrintout();
     } catch (const Error& error) {
-      printer_failure = ErrorText(error.code());
+      context.abandoned.Count(error);
     }
+    reasons = context.abandoned.Lines();
   }
+  // Whatever vanished from the screen is accounted for, once the terminal is the shell's again.
   terminal.reset();
-  if (!printer_failure.empty()) {
-    std::fprintf(stderr, "lumivant: printer: %s\n", printer_failure.c_str());
-    if (status == 0) status = 1;
-  }
+  for (const std::string& line : reasons) std::fprintf(stderr, "%s\n", line.c_str());
   return status;
 }
 

@@ -20,12 +20,14 @@ void RunSession(Context& context) {
       NoticeScreen(context);
       MainMenu(context);
       return;
-    } catch (const Error&) {
+    } catch (const Error& error) {
+      context.abandoned.Count(error);
       // What was printed before the abandon is a printout of its own.
       try {
         context.printer.EndPrintout();
-      } catch (const Error&) {
+      } catch (const Error& finishing) {
         // The printer failed as well; the notice screen follows either way.
+        context.abandoned.Count(finishing);
       }
     }
   }
