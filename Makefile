@@ -2,7 +2,7 @@
 # Each installs the missing Debian packages, configures, builds, then runs.
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev libvterm-dev
+            libbenchmark-dev libvterm-dev libchafa-dev libglib2.0-dev libpng-dev
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-sanitize

@@ -1,3 +1,5 @@
 #include "shell/program.h"
 
-int main() { return lumivant::RunProgram(); }
+int main(int argc, char** argv) {
+  return lumivant::RunProgram(argc, argv);
+}
