@@ -23,12 +23,16 @@ std::string CursorTo(int row, int column) {
   return "\033[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
-std::vector<std::uint8_t> RgbaPixels(const PictureFrame& frame) {
+// The frame as RGBA pixels, `width` x `height`, each taking the colour of the frame's pixel it
+// falls on: the pixels stay sharp and the colours stay four, which a smoothing scaler would
+// blur into many.
+std::vector<std::uint8_t> RgbaPixels(const PictureFrame& frame, int width, int height) {
   std::vector<std::uint8_t> pixels;
-  pixels.reserve(static_cast<std::size_t>(PictureFrame::kWidth) * PictureFrame::kHeight * 4);
-  for (int y = 0; y < PictureFrame::kHeight; ++y) {
-    for (int x = 0; x < PictureFrame::kWidth; ++x) {
-      const Rgb& colour = kPictureColours[frame.Pixel(x, y)];
+  pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  for (int y = 0; y < height; ++y) {
+    const int frame_y = y * PictureFrame::kHeight / height;
+    for (int x = 0; x < width; ++x) {
+      const Rgb& colour = kPictureColours[frame.Pixel(x * PictureFrame::kWidth / width, frame_y)];
       pixels.insert(pixels.end(), {colour.red, colour.green, colour.blue, 0xFF});
     }
   }
@@ -80,10 +84,13 @@ std::string ChafaPicture(const PictureFrame& frame, const PictureSetting& settin
   chafa_canvas_config_set_canvas_mode(config, CanvasMode(setting.colours));
   chafa_canvas_config_set_symbol_map(config, symbols);
   ChafaCanvas* canvas = chafa_canvas_new(config);
-  const std::vector<std::uint8_t> pixels = RgbaPixels(frame);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(),
-                               PictureFrame::kWidth, PictureFrame::kHeight,
-                               PictureFrame::kWidth * 4);
+  // Pixels are handed over at the size they are shown at; character cells at the frame's own.
+  const bool in_pixels = setting.protocol != PictureProtocol::CharacterCells;
+  const int width = in_pixels ? kAreaColumns * setting.cell_width : PictureFrame::kWidth;
+  const int height = in_pixels ? kAreaRows * setting.cell_height : PictureFrame::kHeight;
+  const std::vector<std::uint8_t> pixels = RgbaPixels(frame, width, height);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), width, height,
+                               width * 4);
   // The fallback description has every sequence chafa can print; the terminal's own type often
   // lacks the pixel protocols that it was found to speak.
   ChafaTermInfo* term_info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
