@@ -353,8 +353,8 @@ struct CursesTerminal::Curses {
     curs_set(0);
     clearok(curscr, TRUE);
     doupdate();
-    WriteToTerminal(
-        PictureBytes(screen_model, *picture_setting, (LINES - kRows) / 2, (COLS - kColumns) / 2));
+    WriteToTerminal(PictureBytes(screen_model, *picture_setting,
+                                 {(LINES - kRows) / 2, (COLS - kColumns) / 2, LINES}));
     clearok(curscr, TRUE);
     picture_shown = true;
   }

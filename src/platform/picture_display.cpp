@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -18,6 +19,11 @@ constexpr int kAreaColumns = Screen::kMaxColumns;
 constexpr int kAreaRows = Screen::kRows;
 // Terminal cells across one 8 x 8 cell of the graphics mode's text grid (its rows are the same).
 constexpr int kCellsPerTextCell = kAreaColumns / PictureFrame::kTextColumns;
+
+constexpr std::string_view kSixelDisplayModeOn = "\033[?80h";
+constexpr std::string_view kSixelDisplayModeOff = "\033[?80l";
+// How chafa begins an image of the kitty protocol: transmit and display.
+constexpr std::string_view kKittyDisplay = "\033_Ga=T,";
 
 std::string CursorTo(int row, int column) {
   return "\033[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
@@ -184,24 +190,45 @@ std::string TextsOverCells(const Screen& screen, const PictureSetting& setting, 
 
 }  // namespace
 
-std::string PictureBytes(const Screen& screen, const PictureSetting& setting, int top, int left) {
+std::string PictureBytes(const Screen& screen, const PictureSetting& requested,
+                         const PictureArea& area) {
   const PictureFrame* frame = screen.picture();
   if (frame == nullptr) return {};
-  const std::string picture = ChafaPicture(*frame, setting);
+  PictureSetting setting = requested;
+  // A sixel image moves the cursor to the line below it, and scrolls the screen when there is
+  // none. On the last line the scrolling is turned off (sixel display mode), which puts the image
+  // at the top left of the screen: right only for an area that stands there.
+  const bool on_last_line = area.top + kAreaRows >= area.terminal_rows;
+  if (setting.protocol == PictureProtocol::Sixel && on_last_line && area.left > 0) {
+    setting.protocol = PictureProtocol::CharacterCells;
+  }
+  std::string picture = ChafaPicture(*frame, setting);
   std::string bytes;
-  if (setting.protocol != PictureProtocol::CharacterCells) {
-    bytes = CursorTo(top, left) + picture;
-  } else {
-    // Each line placed where it belongs, so that nothing depends on how the terminal wraps.
-    std::size_t start = 0;
-    for (int row = 0; row < kAreaRows && start <= picture.size(); ++row) {
-      std::size_t end = picture.find('\n', start);
-      if (end == std::string::npos) end = picture.size();
-      bytes += CursorTo(top + row, left);
-      bytes.append(picture, start, end - start);
-      start = end + 1;
+  switch (setting.protocol) {
+    case PictureProtocol::Sixel:
+      bytes = CursorTo(area.top, area.left);
+      if (on_last_line) bytes += kSixelDisplayModeOn;
+      bytes += picture;
+      if (on_last_line) bytes += kSixelDisplayModeOff;
+      break;
+    case PictureProtocol::Kitty:
+      // The cursor stays where it is, so that the image cannot scroll the screen either.
+      if (picture.starts_with(kKittyDisplay)) picture.insert(kKittyDisplay.size(), "C=1,");
+      bytes = CursorTo(area.top, area.left) + picture;
+      break;
+    case PictureProtocol::CharacterCells: {
+      // Each line placed where it belongs, so that nothing depends on how the terminal wraps.
+      std::size_t start = 0;
+      for (int row = 0; row < kAreaRows && start <= picture.size(); ++row) {
+        std::size_t end = picture.find('\n', start);
+        if (end == std::string::npos) end = picture.size();
+        bytes += CursorTo(area.top + row, area.left);
+        bytes.append(picture, start, end - start);
+        start = end + 1;
+      }
+      bytes += TextsOverCells(screen, setting, area.top, area.left);
+      break;
     }
-    bytes += TextsOverCells(screen, setting, top, left);
   }
   return bytes + "\033[0m";
 }

@@ -26,11 +26,20 @@ struct PictureSetting {
   bool utf8 = true;
 };
 
-// The bytes that show the screen's picture over the 80 x 25 cells whose top left cell is at
-// `top`, `left` (counted from 0): pixels scaled to the cell size, or character cells with the
-// texts of the screen written over them as characters at the cells their 8 x 8 cells cover.
-// They leave the attributes reset. Empty when the screen is not in the graphics mode.
-std::string PictureBytes(const Screen& screen, const PictureSetting& setting, int top, int left);
+// Where the picture goes: the 80 x 25 cells whose top left cell is at `top`, `left` (counted
+// from 0) on a terminal of `terminal_rows` rows.
+struct PictureArea {
+  int top = 0;
+  int left = 0;
+  int terminal_rows = 25;
+};
+
+// The bytes that show the screen's picture over its area: pixels scaled to the cell size, or
+// character cells with the texts of the screen written over them as characters at the cells
+// their 8 x 8 cells cover. They leave the attributes reset and the screen unscrolled. Empty
+// when the screen is not in the graphics mode.
+std::string PictureBytes(const Screen& screen, const PictureSetting& setting,
+                         const PictureArea& area);
 
 // The bytes that take the pixels of a picture off the terminal where clearing the screen does
 // not (kitty images); empty for the others.

@@ -42,7 +42,7 @@ class PictureDisplayTest : public ::testing::Test {
 // the middle of them, with the rest of them blank.
 TEST_F(PictureDisplayTest, CharacterCellsCarryTheTextsAsCharactersOverTheirCells) {
   PictureSetting setting;
-  const std::string bytes = PictureBytes(*screen_, setting, 2, 10);
+  const std::string bytes = PictureBytes(*screen_, setting, {2, 10, 30});
   for (int row = 0; row < 25; ++row) {
     EXPECT_NE(bytes.find(CursorTo(2 + row + 1, 11)), std::string::npos) << "row " << row;
   }
@@ -53,27 +53,48 @@ TEST_F(PictureDisplayTest, CharacterCellsCarryTheTextsAsCharactersOverTheirCells
   EXPECT_TRUE(bytes.ends_with("\033[0m"));
 }
 
+struct PixelCase {
+  const char* what;
+  PictureProtocol protocol;
+  PictureArea area;
+  std::string starts;
+  std::string has;
+  std::string ends;
+};
+
+// One image at the top left of the area, which never scrolls the screen.
 TEST_F(PictureDisplayTest, PixelsAreOneImageAtTheTopLeftOfTheArea) {
-  struct Case {
-    PictureProtocol protocol;
-    std::string starts;
-    std::string has;
+  const PixelCase cases[] = {
+      {"sixel with a line below the area",
+       PictureProtocol::Sixel,
+       {3, 10, 30},
+       CursorTo(4, 11) + "\033P",
+       "\"1;1;720;",
+       "\033\\\033[0m"},  // 80 cells of 9 pixels
+      {"sixel on the last line: no scrolling",
+       PictureProtocol::Sixel,
+       {0, 0, 25},
+       CursorTo(1, 1) + "\033[?80h\033P",
+       "\"1;1;720;",
+       "\033\\\033[?80l\033[0m"},
+      {"kitty, the cursor kept",
+       PictureProtocol::Kitty,
+       {3, 10, 30},
+       CursorTo(4, 11) + "\033_Ga=T,C=1,",
+       "s=720,v=450",
+       "\033\\\033[0m"},
   };
-  const Case cases[] = {
-      {PictureProtocol::Sixel, CursorTo(4, 11) + "\033P", "\"1;1;720;"},  // 80 cells of 9 pixels
-      {PictureProtocol::Kitty, CursorTo(4, 11) + "\033_G", "s=720,v=450"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.starts.substr(c.starts.size() - 2));
+  for (const PixelCase& c : cases) {
+    SCOPED_TRACE(c.what);
     PictureSetting setting;
     setting.protocol = c.protocol;
     setting.cell_width = 9;
     setting.cell_height = 18;
-    const std::string bytes = PictureBytes(*screen_, setting, 3, 10);
+    const std::string bytes = PictureBytes(*screen_, setting, c.area);
     EXPECT_TRUE(bytes.starts_with(c.starts));
     EXPECT_NE(bytes.find(c.has), std::string::npos);
     EXPECT_EQ(bytes.find("LUMIVANT"), std::string::npos);  // the texts are pixels too
-    EXPECT_TRUE(bytes.ends_with("\033\\\033[0m"));
+    EXPECT_TRUE(bytes.ends_with(c.ends));
   }
   PictureSetting kitty;
   kitty.protocol = PictureProtocol::Kitty;
@@ -81,9 +102,19 @@ TEST_F(PictureDisplayTest, PixelsAreOneImageAtTheTopLeftOfTheArea) {
   EXPECT_EQ(PictureRemovalBytes(PictureSetting{}), "");
 }
 
+// Sixel display mode would put the image at the screen's top left, away from an area that
+// stands further right: such an area takes character cells.
+TEST_F(PictureDisplayTest, SixelAreaOnTheLastLineAwayFromTheLeftTakesCells) {
+  PictureSetting setting;
+  setting.protocol = PictureProtocol::Sixel;
+  const std::string bytes = PictureBytes(*screen_, setting, {0, 10, 25});
+  EXPECT_EQ(bytes.find("\033P"), std::string::npos);
+  EXPECT_EQ(TextAt(bytes, 10, 10 + 17, 16), "    LUMIVANT    ");
+}
+
 TEST(PictureDisplayTextModeTest, TextScreenHasNoPicture) {
   auto screen = std::make_unique<Screen>();
-  EXPECT_EQ(PictureBytes(*screen, PictureSetting{}, 0, 0), "");
+  EXPECT_EQ(PictureBytes(*screen, PictureSetting{}, {}), "");
 }
 
 }  // namespace
