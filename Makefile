@@ -2,8 +2,8 @@
 # Each installs the missing Debian packages, configures, builds, then runs.
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev libvterm-dev nlohmann-json3-dev \
-            libcups2-dev cups-daemon cups-client
+            libbenchmark-dev libvterm-dev libchafa-dev libglib2.0-dev libpng-dev \
+            nlohmann-json3-dev libcups2-dev cups-daemon cups-client
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-sanitize

@@ -11,6 +11,7 @@
 namespace {
 
 using lumivant::e2e::PtySession;
+using lumivant::e2e::WithoutTitle;
 using std::chrono::milliseconds;
 
 const std::string kProgram = LUMIVANT_BINARY;
@@ -27,7 +28,7 @@ std::size_t BytesFor(PtySession& session, const auto& action, std::string_view u
 }  // namespace
 
 int main() {
-  PtySession session(kProgram);
+  PtySession session(kProgram, WithoutTitle());
   session.WaitForText("press any key");
   session.Type(" ");
   session.WaitForText("Select:");
@@ -37,11 +38,11 @@ int main() {
   std::size_t typed_bytes = 0;
   const std::string digits = "1234567890123456789";
   for (char digit : digits) {
-    typed_bytes += BytesFor(session, [&] { session.Type(std::string(1, digit)); }, "");
+    typed_bytes += BytesFor(
+        session, [&] { session.Type(std::string(1, digit)); }, "");
   }
   std::printf("a digit typed at a prompt: %.1f bytes on average over %zu digits\n",
-              static_cast<double>(typed_bytes) / static_cast<double>(digits.size()),
-              digits.size());
+              static_cast<double>(typed_bytes) / static_cast<double>(digits.size()), digits.size());
   session.PressKey(VTERM_KEY_ESCAPE);
   session.Type("50\r1.8\r22\r");
   session.WaitForText("Inches:");

@@ -71,7 +71,7 @@ def measure_memory(binary, abandons):
     env = dict(os.environ, TERM="xterm-256color")
     results = {}
     for count in (1, abandons):
-        _, usage, status = run_in_pty([binary], b" " + ABANDON * count + b"q", env,
+        _, usage, status = run_in_pty([binary, "--no-title"], b" " + ABANDON * count + b"q", env,
                                      wait_for=b"press any key")
         results[count] = usage.ru_maxrss
         print(f"abandons={count:5d}  peak RSS {usage.ru_maxrss} KiB  exit status {status}")
@@ -80,7 +80,7 @@ def measure_memory(binary, abandons):
 
 def measure_startup(binary, runs=40):
     env = dict(os.environ, TERM="xterm-256color")
-    program = [run_in_pty([binary], b" q", env)[0] for _ in range(runs)]
+    program = [run_in_pty([binary, "--no-title"], b" q", env)[0] for _ in range(runs)]
     true = [run_in_pty(["/bin/true"], b"", env)[0] for _ in range(runs)]
     p, t = statistics.median(program), statistics.median(true)
     print(f"start to drawn menu and quit: median {p * 1000:.2f} ms over {runs} runs")

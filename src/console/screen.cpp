@@ -8,6 +8,7 @@ namespace lumivant {
 
 void Screen::Clear() {
   for (auto& line : cells_) line.fill(' ');
+  if (picture_) picture_->Clear();
   row_ = 1;
   column_ = 1;
 }
@@ -25,6 +26,7 @@ void Screen::PlaceCursor(std::optional<int> row, std::optional<int> column) {
 void Screen::PutCharacter(std::uint8_t code) {
   if (column_ > width_) NewLine();
   cells_[row_ - 1][column_ - 1] = code;
+  if (picture_) picture_->DrawCharacter(row_, column_, code, PictureFrame::kForeground);
   ++column_;
 }
 
@@ -36,12 +38,23 @@ void Screen::NewLine() {
   }
   std::move(cells_.begin() + 1, cells_.begin() + kScrollRows, cells_.begin());
   cells_[kScrollRows - 1].fill(' ');
+  if (picture_) picture_->ScrollTextRows();
   row_ = kScrollRows;
 }
 
 void Screen::SetWidth(int width) {
   width_ = std::clamp(width, 1, kMaxColumns);
   Clear();
+}
+
+void Screen::EnterGraphicsMode() {
+  picture_.emplace();
+  SetWidth(kGraphicsColumns);
+}
+
+void Screen::LeaveGraphicsMode() {
+  picture_.reset();
+  SetWidth(kMaxColumns);
 }
 
 std::string Screen::RowText(int row) const {

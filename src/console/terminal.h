@@ -30,6 +30,13 @@ class Terminal {
   // Empties the type-ahead buffer.
   virtual void DiscardTypeAhead() = 0;
   virtual void Pause(std::chrono::milliseconds duration) = 0;
+
+  // Switches the display to the picture of the graphics mode. False, with the display left as
+  // it was, when it cannot show it; a display without a graphics mode never can. While it is
+  // on, ReadKey and Show present the screen's picture.
+  virtual bool EnterGraphicsMode() { return false; }
+  // Back to the text display, with nothing of the picture left on it.
+  virtual void LeaveGraphicsMode() {}
 };
 
 }  // namespace lumivant

@@ -27,9 +27,13 @@
 
 #include "console/error.h"
 #include "platform/code_page.h"
+#include "platform/graphics_probe.h"
 #include "platform/key_decoder.h"
+#include "platform/picture_display.h"
 #include "platform/terminal_description.h"
 #include "platform/terminal_signals.h"
+
+extern char** environ;
 
 namespace lumivant {
 namespace {
@@ -44,6 +48,10 @@ constexpr int kEscapeDelayMs = 25;
 // Cursor styles (DECSCUSR): a steady underline in overtype mode, a steady block in insert mode.
 constexpr int kUnderlineStyle = 4;
 constexpr int kBlockStyle = 2;
+
+// Terminals answer their queries within a millisecond or two, even over a network link of some
+// distance; one that has not answered by then is taken to have no answer.
+constexpr std::chrono::milliseconds kProbeTimeout{150};
 
 // Only one terminal is taken over at a time.
 bool g_active = false;
@@ -146,22 +154,81 @@ RuntimeKeyCodes DefineKeySequences() {
 
 // Keys typed before the terminal was taken over went through the line discipline's own modes:
 // with input translation on, Enter arrived as a line feed, which an entry ignores. They are
-// taken back as they were typed and queued ahead of everything else, so that typing ahead
-// works from the very start. Curses' queue holds a limited number; the rest stay as they are.
-void KeepKeysTypedBeforeStart(const termios& modes_before) {
-  constexpr int kMostKept = 100;
+// taken back as they were typed, so that typing ahead works from the very start.
+constexpr std::size_t kMostKeptBytes = 100;  // curses' queue holds a limited number
+
+std::string KeysTypedBeforeStart(const termios& modes_before) {
   int pending = 0;
-  if (ioctl(STDIN_FILENO, FIONREAD, &pending) != 0 || pending <= 0) return;
-  unsigned char bytes[kMostKept];
+  if (ioctl(STDIN_FILENO, FIONREAD, &pending) != 0 || pending <= 0) return {};
+  unsigned char bytes[kMostKeptBytes];
   const ssize_t got =
-      read(STDIN_FILENO, bytes, static_cast<std::size_t>(std::min(pending, kMostKept)));
-  if (got <= 0) return;
+      read(STDIN_FILENO, bytes, std::min(static_cast<std::size_t>(pending), kMostKeptBytes));
+  if (got <= 0) return {};
   const bool enter_was_translated =
       (modes_before.c_iflag & ICRNL) != 0 && (modes_before.c_iflag & IGNCR) == 0;
-  for (ssize_t i = got - 1; i >= 0; --i) {
-    const unsigned char byte = enter_was_translated && bytes[i] == '\n' ? '\r' : bytes[i];
-    ungetch(byte);
+  std::string typed;
+  for (ssize_t i = 0; i < got; ++i) {
+    typed += static_cast<char>(enter_was_translated && bytes[i] == '\n' ? '\r' : bytes[i]);
   }
+  return typed;
+}
+
+// Queues the keys typed ahead in front of everything else curses reads; the rest of a long
+// type-ahead is left out.
+void KeepKeys(std::string_view typed) {
+  const std::size_t kept = std::min(typed.size(), kMostKeptBytes);
+  for (std::size_t i = kept; i-- > 0;) ungetch(static_cast<unsigned char>(typed[i]));
+}
+
+// What the terminal can show of the graphics mode, found by asking it; nothing when it has no
+// colours. Keys typed while it was asked are added to `typed`.
+std::optional<PictureSetting> AskForPictures(int output_fd, std::string& typed) {
+  const int colours = NumberCapability("colors");
+  if (!has_colors() || colours < 8) return std::nullopt;
+  PictureSetting setting;
+  const char* colour_term = std::getenv("COLORTERM");
+  if (colour_term != nullptr &&
+      (std::strcmp(colour_term, "truecolor") == 0 || std::strcmp(colour_term, "24bit") == 0)) {
+    setting.colours = CellColours::Direct;
+  } else if (colours >= 256) {
+    setting.colours = CellColours::Palette256;
+  } else if (colours >= 16) {
+    setting.colours = CellColours::Palette16;
+  } else {
+    setting.colours = CellColours::Palette8;
+  }
+  setting.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+  // The answers must not be echoed onto the screen, nor wait for a line end.
+  termios modes{};
+  const bool have_modes = tcgetattr(STDIN_FILENO, &modes) == 0;
+  if (have_modes) {
+    termios quiet = modes;
+    quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON));
+    quiet.c_cc[VMIN] = 1;
+    quiet.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+  }
+  const ProbeAnswer answer =
+      ProbeTerminal(STDIN_FILENO, output_fd, EnvironmentNamesKittyTerminal(environ), kProbeTimeout);
+  if (have_modes) tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  typed += answer.other_bytes;
+
+  if (answer.sixel) {
+    setting.protocol = PictureProtocol::Sixel;
+  } else if (answer.kitty) {
+    setting.protocol = PictureProtocol::Kitty;
+  }
+  winsize size{};
+  if (ioctl(output_fd, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
+      size.ws_col > 0 && size.ws_row > 0) {
+    setting.cell_width = std::max(1, size.ws_xpixel / size.ws_col);
+    setting.cell_height = std::max(1, size.ws_ypixel / size.ws_row);
+  } else if (answer.cell_width > 0 && answer.cell_height > 0) {
+    setting.cell_width = answer.cell_width;
+    setting.cell_height = answer.cell_height;
+  }
+  return setting;
 }
 
 // The cell that shows a code; a glyph the locale cannot write shows as a question mark.
@@ -213,9 +280,12 @@ struct CursesTerminal::Curses {
   std::deque<DecodedInput> decoded;
   std::array<cchar_t, 256> cells{};
   int escape_delay_ms = kEscapeDelayMs;
-  std::string cursor_style_capability;  // Ss, empty when the terminal has none
-  int cursor_style = 0;                 // the style last set, 0 for the terminal's own
-  termios saved_modes{};                // the terminal modes from before the start
+  std::string cursor_style_capability;            // Ss, empty when the terminal has none
+  int cursor_style = 0;                           // the style last set, 0 for the terminal's own
+  termios saved_modes{};                          // the terminal modes from before the start
+  std::optional<PictureSetting> picture_setting;  // none: the graphics mode cannot be shown
+  bool graphics_mode = false;
+  bool picture_shown = false;  // the picture of the graphics mode is on the terminal
   bool ended = false;
 
   ~Curses() { Restore(); }
@@ -265,6 +335,50 @@ struct CursesTerminal::Curses {
       SetCursorStyle(shape == CursorShape::Underline ? kUnderlineStyle : kBlockStyle);
       curs_set(1);
     }
+  }
+
+  // The picture goes to the terminal directly, past curses: curses first clears the terminal,
+  // so that what it believes is there stays true, and repaints everything at its next update.
+  void DrawPicture(const Screen& screen_model) {
+    if (ended) return;
+    if (!Fits()) {
+      ShowSizeRequest();
+      picture_shown = false;
+      return;
+    }
+    if (picture_shown && !layout_stale && LINES == laid_out_lines && COLS == laid_out_columns) {
+      return;
+    }
+    Layout();
+    curs_set(0);
+    clearok(curscr, TRUE);
+    doupdate();
+    WriteToTerminal(PictureBytes(screen_model, *picture_setting,
+                                 {(LINES - kRows) / 2, (COLS - kColumns) / 2, LINES}));
+    clearok(curscr, TRUE);
+    picture_shown = true;
+  }
+
+  void Present(const Screen& screen_model, CursorShape shape) {
+    if (graphics_mode && screen_model.picture() != nullptr) {
+      DrawPicture(screen_model);
+    } else {
+      Draw(screen_model, shape);
+    }
+  }
+
+  void LeaveGraphicsMode() {
+    if (!graphics_mode) return;
+    graphics_mode = false;
+    if (ended) return;
+    if (picture_shown) WriteToTerminal(PictureRemovalBytes(*picture_setting));
+    picture_shown = false;
+    // Cleared at once: nothing of the picture stays on the terminal until the next screen.
+    clearok(curscr, TRUE);
+    werase(stdscr);
+    wnoutrefresh(stdscr);
+    doupdate();
+    layout_stale = true;
   }
 
   // Curses has no call for the cursor style, and its putp writes through the C library's
@@ -368,13 +482,17 @@ struct CursesTerminal::Curses {
             break;
         }
       }
-      Draw(screen_model, shape);
+      // A picture is sent only when no key is waiting: a key typed ahead leaves it at once, and
+      // nothing of it need reach the terminal.
+      const bool picture = graphics_mode && screen_model.picture() != nullptr;
+      if (!picture) Draw(screen_model, shape);
       if (decoder.escape_open() || decoder.sequence_open()) {
         const auto input = Read(decoder.escape_open() ? 0 : escape_delay_ms);
         Decode(input ? decoder.Feed(*input) : decoder.Flush());
       } else if (const auto input = Read(0)) {
         Decode(decoder.Feed(*input));
       } else {
+        if (picture) DrawPicture(screen_model);
         WaitForKey();
       }
     }
@@ -395,6 +513,7 @@ struct CursesTerminal::Curses {
     if (ended || screen == nullptr) return;
     ended = true;
     DisarmTerminalRestore();
+    if (picture_shown) WriteToTerminal(PictureRemovalBytes(*picture_setting));
     if (cursor_style != 0) WriteToTerminal(Capability("Se"));
     curs_set(1);
     endwin();
@@ -412,7 +531,7 @@ struct CursesTerminal::Curses {
   }
 };
 
-std::unique_ptr<CursesTerminal> CursesTerminal::Start() {
+std::unique_ptr<CursesTerminal> CursesTerminal::Start(Options options) {
   if (!isatty(STDIN_FILENO)) {
     throw std::runtime_error("lumivant: standard input is not a terminal");
   }
@@ -455,7 +574,9 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start() {
   raw();  // every key reaches the program: no signals from Ctrl+C or Ctrl+\, no flow control
   noecho();
   nonl();  // Enter is 13 and Ctrl+J is 10
-  KeepKeysTypedBeforeStart(curses->saved_modes);
+  std::string typed = KeysTypedBeforeStart(curses->saved_modes);
+  if (options.pictures) curses->picture_setting = AskForPictures(fileno(curses->output), typed);
+  KeepKeys(typed);
   keypad(stdscr, TRUE);
   typeahead(-1);  // always finish a picture, even with keys waiting
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
@@ -482,7 +603,18 @@ Key CursesTerminal::ReadKey(const Screen& screen, CursorShape cursor) {
 }
 
 void CursesTerminal::Show(const Screen& screen) {
-  curses_->Draw(screen, CursorShape::Hidden);
+  curses_->Present(screen, CursorShape::Hidden);
+}
+
+bool CursesTerminal::EnterGraphicsMode() {
+  if (curses_->ended || !curses_->picture_setting) return false;
+  curses_->graphics_mode = true;
+  curses_->picture_shown = false;
+  return true;
+}
+
+void CursesTerminal::LeaveGraphicsMode() {
+  curses_->LeaveGraphicsMode();
 }
 
 void CursesTerminal::Beep() {

@@ -14,12 +14,24 @@ namespace lumivant {
 // A terminal smaller than 80 x 25 shows a request to enlarge it instead of the screen; keys
 // typed meanwhile are refused with a beep (they would act on a screen the user cannot see),
 // except Ctrl+C, which ends the program with status 1.
+//
+// The graphics mode is shown as a picture over the 80 x 25 area: in pixels where the terminal
+// says it can show them (sixel, or the kitty protocol where the environment names a terminal
+// that speaks it), otherwise in coloured character cells with the texts written over them. A
+// terminal without colours cannot show it.
 class CursesTerminal final : public Terminal {
  public:
+  struct Options {
+    // Whether the graphics mode may be shown at all; without it the terminal is not asked what
+    // it can show.
+    bool pictures = false;
+  };
+
   // Takes over the terminal on standard input (and standard output, or the terminal device
   // when that is redirected). Throws std::runtime_error with a one-line message when standard
   // input is not a terminal or the terminal type is unknown.
-  static std::unique_ptr<CursesTerminal> Start();
+  static std::unique_ptr<CursesTerminal> Start(Options options);
+  static std::unique_ptr<CursesTerminal> Start() { return Start(Options{}); }
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -31,6 +43,8 @@ class CursesTerminal final : public Terminal {
   void Beep() override;
   void DiscardTypeAhead() override;
   void Pause(std::chrono::milliseconds duration) override;
+  bool EnterGraphicsMode() override;
+  void LeaveGraphicsMode() override;
 
  private:
   struct Curses;

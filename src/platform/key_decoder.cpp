@@ -194,6 +194,7 @@ std::vector<DecodedInput> KeyDecoder::Feed(CursesInput input) {
       if (!input.is_key_code && (input.value == '[' || input.value == 'O')) {
         state_ = input.value == '[' ? State::Csi : State::Ss3;
         sequence_has_bytes_ = false;
+        sequence_private_ = false;
         return {};
       }
       state_ = State::Ground;
@@ -205,6 +206,9 @@ std::vector<DecodedInput> KeyDecoder::Feed(CursesInput input) {
     case State::Csi:
     case State::Ss3:
       if (ContinuesSequence(input)) {
+        if (state_ == State::Csi && !sequence_has_bytes_ && input.value == '?') {
+          sequence_private_ = true;
+        }
         sequence_has_bytes_ = true;
         return {};
       }
@@ -214,6 +218,12 @@ std::vector<DecodedInput> KeyDecoder::Feed(CursesInput input) {
         if (sequence == State::Ss3 && !sequence_has_bytes_ && !input.is_key_code) {
           if (auto character = KeypadCharacterOfSequence(input.value))
             return {Character(*character)};
+        }
+        // The terminal's answers to the program's questions (its device attributes, its cell
+        // size) that came too late to be waited for: no key sends them, so they are dropped.
+        if (sequence == State::Csi && !input.is_key_code &&
+            ((input.value == 'c' && sequence_private_) || input.value == 't')) {
+          return {};
         }
       }
       if (EndsSequence(input)) return {kUnnamed};

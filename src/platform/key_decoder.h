@@ -54,7 +54,8 @@ struct DecodedInput {
 // terminal description knows; what it hands back as Esc followed by more input is paired here:
 // Esc and a letter within the escape delay is Alt+letter, and an escape sequence curses does
 // not know is swallowed whole as one unnamed extended key, so that it never reaches an entry as
-// typed characters.
+// typed characters. A terminal's late answer to a query (device attributes, cell size) is no
+// key at all.
 class KeyDecoder {
  public:
   explicit KeyDecoder(RuntimeKeyCodes codes = {}) : codes_(std::move(codes)) {}
@@ -80,6 +81,7 @@ class KeyDecoder {
   RuntimeKeyCodes codes_;
   State state_ = State::Ground;
   bool sequence_has_bytes_ = false;
+  bool sequence_private_ = false;  // a control sequence whose parameters begin with '?'
 };
 
 }  // namespace lumivant

@@ -31,4 +31,9 @@ std::string Capability(const char* name) {
   return text;
 }
 
+int NumberCapability(const char* name) {
+  const int value = tigetnum(name);
+  return value < 0 ? -1 : value;
+}
+
 }  // namespace lumivant

@@ -15,4 +15,7 @@ bool TerminalTypeKnown(int output_fd);
 // when the terminal has none.
 std::string Capability(const char* name);
 
+// A numeric capability of the running curses screen ("colors" ...); -1 when it has none.
+int NumberCapability(const char* name);
+
 }  // namespace lumivant

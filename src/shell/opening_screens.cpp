@@ -1,6 +1,9 @@
 #include "shell/opening_screens.h"
 
+#include "console/error.h"
 #include "console/keyboard.h"
+#include "console/printer.h"
+#include "console/screen.h"
 
 namespace lumivant {
 
@@ -25,11 +28,68 @@ const std::array<NoticeLine, 18> kNoticeLines = {{
     {34, "press any key"},
 }};
 
+const std::array<TitleText, 4> kTitleTexts = {{
+    {10, 9, "LUMIVANT"},
+    {12, 14, kRightsLine},
+    {13, 13, kAuthorLine},
+    {17, 13, "**press any key**"},
+}};
+
+namespace {
+
+// However the title screen ends, by its key or by an error, the display goes back to the
+// cleared 80-column text screen.
+class GraphicsMode {
+ public:
+  explicit GraphicsMode(Context& context) : context_(context) {
+    context_.screen.EnterGraphicsMode();
+  }
+  ~GraphicsMode() {
+    context_.terminal.LeaveGraphicsMode();
+    context_.screen.LeaveGraphicsMode();
+  }
+  GraphicsMode(const GraphicsMode&) = delete;
+  GraphicsMode& operator=(const GraphicsMode&) = delete;
+
+ private:
+  Context& context_;
+};
+
+}  // namespace
+
+void DrawTitlePicture(Output& out) {
+  out.ClearScreen();
+  PictureFrame& frame = *out.screen().picture();
+  frame.SetBackground(0);
+  for (const TitleBox& box : {kInnerBox, kOuterBox}) {
+    frame.DrawRectangle(box.x1, box.y1, box.x2, box.y2, kBoxColour);
+  }
+  for (const float radius : {kInnerEllipseRadius, kOuterEllipseRadius}) {
+    frame.DrawEllipse(kEllipseCentreX, kEllipseCentreY, radius, kEllipseAspect,
+                      PictureFrame::kForeground);
+  }
+  frame.TileFill(0, 0, kBackgroundTile, PictureFrame::kForeground);
+  for (const TitleText& text : kTitleTexts) {
+    out.PlaceCursor(text.row, text.column);
+    out.Write({{text.text, EndLine}});
+  }
+}
+
 void TitleScreen(Context& context) {
-  // The title picture takes its place here; until it is drawn the program opens with the
-  // notice screen. Either way the display is left in 80-column text mode, cleared.
-  context.screen.SetWidth(Screen::kMaxColumns);
-  context.out.ClearScreen();
+  if (!context.terminal.EnterGraphicsMode()) RaiseError(kIllegalFunctionCall);
+  GraphicsMode graphics_mode(context);
+  DrawTitlePicture(context.out);
+  WaitAnyKey(context);
+}
+
+PictureFrame TitlePicture() {
+  MemoryPrinterPort unused_port;  // the picture prints nothing
+  PrinterStream printer(unused_port);
+  Screen screen;
+  Output out(screen, printer);
+  screen.EnterGraphicsMode();
+  DrawTitlePicture(out);
+  return *screen.picture();
 }
 
 void NoticeScreen(Context& context) {

@@ -3,21 +3,49 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/curses_terminal.h"
+#include "platform/picture_png.h"
 #include "platform/printer_device.h"
 #include "platform/printer_path.h"
+#include "shell/opening_screens.h"
+#include "shell/program_options.h"
 #include "shell/session.h"
 
 namespace lumivant {
 
-int RunProgram() {
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+int WriteTitlePng(const std::string& path) {
+  try {
+    WritePicturePng(TitlePicture(), path);
+    return 0;
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int RunProgram(int argc, const char* const* argv) {
+  const ParsedOptions parsed =
+      ParseProgramOptions(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s\n", parsed.error.c_str());
+    return kUsageStatus;
+  }
+  if (parsed.options.title_png) return WriteTitlePng(*parsed.options.title_png);
+
   std::unique_ptr<CursesTerminal> terminal;
   try {
-    terminal = CursesTerminal::Start();
+    terminal = CursesTerminal::Start({.pictures = parsed.options.title});
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

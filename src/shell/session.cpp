@@ -11,8 +11,8 @@ void RunSession(Context& context) {
   try {
     TitleScreen(context);
   } catch (const Error&) {
-    // A display that cannot show the picture: the program goes on without it.
-    context.screen.SetWidth(Screen::kMaxColumns);
+    // A display that cannot show the picture ("Illegal function call"): the title screen is
+    // abandoned, the display is still in its text mode, and the program goes on without it.
   }
   for (;;) {
     // The restart point. An abandoned screen or feature unwinds to here, releasing all it held.

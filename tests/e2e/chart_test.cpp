@@ -124,7 +124,7 @@ class ChartTest : public ::testing::Test {
   void Start(const std::string& printer_path = "/dev/null") {
     SessionOptions options;
     options.printer_path = printer_path;
-    session_ = std::make_unique<PtySession>(kProgram, options);
+    session_ = std::make_unique<PtySession>(kProgram, WithoutTitle(options));
     ASSERT_TRUE(session_->WaitForText("press any key"));
     ASSERT_TRUE(session_->ScreenContains("LUMIVANT Ver. 1.0"));
     notice_ = session_->Rows();

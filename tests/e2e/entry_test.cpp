@@ -87,7 +87,7 @@ VTermKey FunctionKey(int n) {
 class EntryTest : public ::testing::Test {
  protected:
   void StartAtMenu(VTermKey notice_key = VTERM_KEY_ENTER) {
-    session_ = std::make_unique<PtySession>(kProgram);
+    session_ = std::make_unique<PtySession>(kProgram, WithoutTitle());
     ASSERT_TRUE(session_->WaitForText("press any key"));
     session_->PressKey(notice_key);
     ASSERT_TRUE(session_->WaitForText("Select:"));

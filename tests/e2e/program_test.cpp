@@ -34,7 +34,7 @@ std::vector<std::string> MenuRows() {
 class ProgramTest : public ::testing::Test {
  protected:
   void StartAtMenu(SessionOptions options = {}) {
-    session_ = std::make_unique<PtySession>(kProgram, std::move(options));
+    session_ = std::make_unique<PtySession>(kProgram, WithoutTitle(std::move(options)));
     ASSERT_TRUE(session_->WaitForText("press any key"));
     session_->Type(" ");
     ASSERT_TRUE(session_->WaitForText("Select:"));
@@ -46,7 +46,7 @@ class ProgramTest : public ::testing::Test {
 };
 
 TEST_F(ProgramTest, NoticeScreenThenMainMenuAtTheirRowsAndColumns) {
-  PtySession session(kProgram);
+  PtySession session(kProgram, WithoutTitle());
   ASSERT_TRUE(session.WaitForText("press any key"));
   const std::vector<std::string> rows = session.Rows();
   EXPECT_EQ(rows[1], std::string(24, ' ') + "LUMIVANT Ver. 1.0");
@@ -101,7 +101,7 @@ TEST_F(ProgramTest, QuitLeavesAnEmptyScreenAndStatusZero) {
 }
 
 TEST_F(ProgramTest, KeysTypedAheadAnswerTheNoticeAndTheMenu) {
-  PtySession session(kProgram);
+  PtySession session(kProgram, WithoutTitle());
   session.Type(" q");
   const auto status = session.WaitForExit();
   ASSERT_TRUE(status.has_value());
@@ -110,7 +110,7 @@ TEST_F(ProgramTest, KeysTypedAheadAnswerTheNoticeAndTheMenu) {
 
 TEST_F(ProgramTest, EnterTypedBeforeTheProgramHasStartedIsStillEnter) {
   // Sent at once, these keys reach the terminal while it still translates Enter to a line feed.
-  PtySession session(kProgram);
+  PtySession session(kProgram, WithoutTitle());
   session.Type(" d50\r1.8\r22\r120\r");
   ASSERT_TRUE(session.WaitForText("(R)eturn to main menu"));
   EXPECT_EQ(session.Row(0), std::string(28, ' ') + "  LENS = 50 MILLIMETERS");

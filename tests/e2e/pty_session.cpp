@@ -73,6 +73,11 @@ void AppendUtf8(std::string& text, std::uint32_t c) {
 
 }  // namespace
 
+SessionOptions WithoutTitle(SessionOptions options) {
+  options.arguments.insert(options.arguments.begin(), "--no-title");
+  return options;
+}
+
 PtySession::PtySession(const std::string& program, SessionOptions options)
     : rows_(options.rows), columns_(options.columns) {
   std::vector<std::string> arguments = {program};

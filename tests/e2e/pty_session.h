@@ -28,6 +28,10 @@ struct SessionOptions {
   std::vector<std::string> environment;
 };
 
+// The options of a program run that opens at the notice screen, without its title picture, as
+// the tests that do not look at the title start the program.
+SessionOptions WithoutTitle(SessionOptions options = {});
+
 struct CursorState {
   int row = 0;  // counted from 0, as the emulator does
   int column = 0;

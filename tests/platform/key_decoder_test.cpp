@@ -194,6 +194,24 @@ TEST(KeyDecoderTest, UnknownEscapeSequencesAreOneKeyNotTypedCharacters) {
   });
 }
 
+TEST(KeyDecoderTest, LateAnswersOfTheTerminalAreNoKeys) {
+  auto bytes = [](std::string_view text) {
+    std::vector<CursesInput> inputs;
+    for (char c : text) inputs.push_back(Char(static_cast<unsigned char>(c)));
+    return inputs;
+  };
+  Check({
+      {"device attributes", bytes("\x1b[?1;2c"), false, {}},
+      {"device attributes, then a key", bytes("\x1b[?63;1;4cx"), false, {Typed('x')}},
+      {"cell size", bytes("\x1b[6;20;10t"), false, {}},
+      {"a sequence ending in c without the '?' is a key",
+       bytes("\x1b[2c"),
+       false,
+       {Extended(ExtendedKey::Other)}},
+      {"'?' later in the sequence", bytes("\x1b[1?c"), false, {Extended(ExtendedKey::Other)}},
+  });
+}
+
 TEST(KeyDecoderTest, ResetForgetsAnOpenSequence) {
   KeyDecoder decoder;
   EXPECT_TRUE(decoder.Feed(Char(27)).empty());

@@ -25,6 +25,17 @@ void ScriptedTerminal::DiscardTypeAhead() {
   after_discard_.clear();
 }
 
+bool ScriptedTerminal::EnterGraphicsMode() {
+  mode_switches_.push_back(graphics_allowed_ ? "enter" : "refused");
+  in_graphics_mode_ = graphics_allowed_;
+  return graphics_allowed_;
+}
+
+void ScriptedTerminal::LeaveGraphicsMode() {
+  mode_switches_.push_back("leave");
+  in_graphics_mode_ = false;
+}
+
 std::vector<std::string> ScreenRows(const Screen& screen) {
   std::vector<std::string> rows;
   for (int row = 1; row <= Screen::kRows; ++row) rows.push_back(screen.RowText(row));

@@ -29,6 +29,15 @@ class ScriptedTerminal : public Terminal {
   void Beep() override { ++beeps_; }
   void DiscardTypeAhead() override;
   void Pause(std::chrono::milliseconds duration) override { pauses_.push_back(duration); }
+  // Refused unless allowed: the program's tests start at the notice screen.
+  bool EnterGraphicsMode() override;
+  void LeaveGraphicsMode() override;
+
+  // From now on the graphics mode can be shown.
+  void AllowGraphicsMode() { graphics_allowed_ = true; }
+  bool in_graphics_mode() const { return in_graphics_mode_; }
+  // Every switch asked for, as "enter" (shown or refused as "refused") and "leave".
+  const std::vector<std::string>& mode_switches() const { return mode_switches_; }
 
   int beeps() const { return beeps_; }
   int discards() const { return discards_; }
@@ -49,6 +58,9 @@ class ScriptedTerminal : public Terminal {
   Screen last_shown_;
   int beeps_ = 0;
   int discards_ = 0;
+  bool graphics_allowed_ = false;
+  bool in_graphics_mode_ = false;
+  std::vector<std::string> mode_switches_;
 };
 
 // The screen as readable text: one string per row, codes as characters.

@@ -1,0 +1,167 @@
+// The title picture end to end: build/lumivant in a pseudo-terminal read back by libvterm. The
+// emulator answers the device attributes without sixel and has no kitty protocol, so the
+// picture comes in coloured character cells with its texts as characters.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "e2e/pty_session.h"
+
+namespace lumivant::e2e {
+namespace {
+
+using std::chrono::milliseconds;
+using Rows = std::vector<std::string>;
+
+const std::string kProgram = LUMIVANT_BINARY;
+const std::string kTitleKeyText = "**press any key**";
+
+// The characters of a row as the emulator has them, counted as cells.
+int CellCount(const std::string& row) {
+  int cells = 0;
+  for (const char c : row) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return cells;
+}
+
+// `count` cells of a row from cell `first` (counted from 0).
+std::string Cells(const std::string& row, int first, int count) {
+  std::string cells;
+  int cell = -1;
+  for (const char c : row) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++cell;
+    if (cell >= first + count) break;
+    if (cell >= first) cells += c;
+  }
+  return cells;
+}
+
+// The notice screen as a run without the title shows it first.
+Rows NoticeRows() {
+  PtySession session(kProgram, WithoutTitle());
+  if (!session.WaitForText("press any key")) return {};
+  return session.Rows();
+}
+
+TEST(TitleTest, PictureInCellsWithItsTextsThenAKeyLeadsToTheNoticeAndQRestores) {
+  const Rows notice = NoticeRows();
+  ASSERT_FALSE(notice.empty());
+  PtySession session(kProgram);
+  ASSERT_TRUE(session.WaitForText(kTitleKeyText));
+  // It stays: nothing of the terminal's answers to the program's questions was taken as a key.
+  session.WaitUntilStill(milliseconds(300));
+  const Rows rows = session.Rows();
+  ASSERT_EQ(rows.size(), 25u);
+  // Each text stands in the middle of the terminal cells that its 8 x 8 cells cover: column c
+  // of the 40 covers columns 2c - 1 and 2c of the 80.
+  EXPECT_EQ(Cells(rows[9], 16, 16), "    LUMIVANT    ");
+  EXPECT_EQ(Cells(rows[11], 26, 34), "        (c) 2026 LUMIVANT         ");
+  EXPECT_EQ(Cells(rows[12], 24, 34), "        by its developers         ");
+  EXPECT_EQ(Cells(rows[16], 24, 34), "        " + kTitleKeyText + "         ");
+  // The tiled background fills the picture's first and last rows from edge to edge.
+  EXPECT_EQ(CellCount(rows[0]), 80);
+  EXPECT_EQ(CellCount(rows[24]), 80);
+  EXPECT_NE(rows[0].find("\u258B"), std::string::npos);  // a block symbol of the cell picture
+  EXPECT_FALSE(session.Cursor().visible);
+  EXPECT_NE(session.output().find("\033[c"), std::string::npos);  // the terminal was asked
+
+  session.PressKey(VTERM_KEY_LEFT);  // any key, an arrow as well
+  ASSERT_TRUE(session.WaitForText("LUMIVANT Ver. 1.0"));
+  session.WaitUntilStill(milliseconds(100));
+  // The notice in 80 columns, with nothing of the picture left around it.
+  EXPECT_EQ(session.Rows(), notice);
+
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitForText("Select:"));
+  session.Type("q");
+  const auto status = session.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_FALSE(session.alt_screen());
+  EXPECT_EQ(session.Rows(), Rows(25, ""));
+  EXPECT_TRUE(session.Cursor().visible);
+  EXPECT_EQ(session.Cursor().row, 0);
+  EXPECT_EQ(session.Cursor().column, 0);
+  const termios modes = session.Modes();
+  EXPECT_NE(modes.c_lflag & ECHO, 0u);
+  EXPECT_NE(modes.c_lflag & ICANON, 0u);
+}
+
+struct WithoutPictureCase {
+  const char* what;
+  SessionOptions options;
+};
+
+// The option, or a terminal without colours: "Illegal function call" abandons the title, and the
+// program opens with the notice screen; the terminal is not even asked what it can show.
+TEST(TitleTest, OptionOrATerminalWithoutColoursOpensAtTheNotice) {
+  const Rows notice = NoticeRows();
+  ASSERT_FALSE(notice.empty());
+  SessionOptions no_colours;
+  no_colours.environment = {"TERM=vt100"};
+  const WithoutPictureCase cases[] = {
+      {"--no-title", WithoutTitle()},
+      {"TERM=vt100", no_colours},
+  };
+  for (const WithoutPictureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtySession session(kProgram, c.options);
+    ASSERT_TRUE(session.WaitForText("LUMIVANT Ver. 1.0"));
+    session.WaitUntilStill(milliseconds(100));
+    EXPECT_EQ(session.Rows(), notice);
+    EXPECT_EQ(session.output().find(kTitleKeyText), std::string::npos);
+    EXPECT_EQ(session.output().find("\033[c"), std::string::npos);
+    session.Type(" ");
+    ASSERT_TRUE(session.WaitForText("Select:"));
+  }
+}
+
+TEST(TitleTest, KeyTypedAheadSkipsThePictureUnsent) {
+  const Rows notice = NoticeRows();
+  ASSERT_FALSE(notice.empty());
+  PtySession session(kProgram);
+  session.Type("x");  // before the program has even started
+  ASSERT_TRUE(session.WaitForText("LUMIVANT Ver. 1.0"));
+  session.WaitUntilStill(milliseconds(100));
+  EXPECT_EQ(session.Rows(), notice);
+  EXPECT_EQ(session.output().find(kTitleKeyText), std::string::npos);
+  EXPECT_EQ(session.output().find("\u258B"), std::string::npos);
+}
+
+TEST(TitleTest, CommandLineMistakesAreNamedWithStatusTwo) {
+  for (const char* option : {"--no-such-option", "-t"}) {
+    SCOPED_TRACE(option);
+    const CapturedRun run = RunWithoutTerminal(kProgram, {option});
+    EXPECT_TRUE(WIFEXITED(run.wait_status));
+    EXPECT_EQ(WEXITSTATUS(run.wait_status), 2);
+    EXPECT_EQ(run.standard_error, "lumivant: unknown option \"" + std::string(option) + "\"\n");
+    EXPECT_EQ(run.standard_output, "");
+  }
+}
+
+TEST(TitleTest, TitlePngIsWrittenWithoutATerminal) {
+  char directory[] = "/tmp/lumivant-e2e-png-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const std::string path = std::string(directory) + "/title.png";
+  const CapturedRun run = RunWithoutTerminal(kProgram, {"--title-png", path});
+  EXPECT_TRUE(WIFEXITED(run.wait_status));
+  EXPECT_EQ(WEXITSTATUS(run.wait_status), 0);
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_EQ(run.standard_error, "");
+  FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  unsigned char signature[8] = {};
+  EXPECT_EQ(std::fread(signature, 1, 8, file), 8u);
+  std::fclose(file);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(signature), 8), "\x89PNG\r\n\x1a\n");
+  std::remove(path.c_str());
+  rmdir(directory);
+}
+
+}  // namespace
+}  // namespace lumivant::e2e
