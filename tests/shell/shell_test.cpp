@@ -113,8 +113,8 @@ TEST_F(ProgramFixture, LowerCaseLettersActAsTheirCapitals) {
   EXPECT_EQ(context.chosen_key, 'D');
   EXPECT_EQ(Shown()[9], "               Enter Focal Length of Lens in Milimeters:");
 
-  // The features not drawn yet return to the menu at once; q then quits.
-  terminal.Type(" rgcq");
+  // R, not drawn yet, returns to the menu at once; q then quits.
+  terminal.Type(" rq");
   EXPECT_TRUE(Run());
   EXPECT_EQ(context.chosen_key, 'Q');
   EXPECT_EQ(terminal.keys_left(), 0u);
