@@ -78,9 +78,6 @@ TEST_F(ProgramTest, KeysOutsideTheMenuChangeNothing) {
 
 TEST_F(ProgramTest, LowerCaseMenuKeysActAsCapitals) {
   StartAtMenu();
-  // g and c come straight back to the menu until their features are drawn.
-  session().Type("g");
-  session().Type("c");
   session().Type("d");
   ASSERT_TRUE(session().WaitForText("Enter Focal Length of Lens in Milimeters:"));
   EXPECT_EQ(session().Row(9), std::string(15, ' ') + "Enter Focal Length of Lens in Milimeters:");

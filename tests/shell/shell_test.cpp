@@ -140,6 +140,8 @@ TEST(ProgramTest, LowerCaseLettersActAsTheirCapitals) {
   const KeyCase cases[] = {
       {"d", 'D', "               Enter Focal Length of Lens in Milimeters:"},
       {"r", 'R', "         Enter focal length of lens in millimeters:"},
+      {"g", 'G', "         Enter a verbal description of your flash:"},
+      {"c", 'C', "              and allow you to use your printer to output the complete"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -149,9 +151,8 @@ TEST(ProgramTest, LowerCaseLettersActAsTheirCapitals) {
     EXPECT_EQ(program.context.chosen_key, c.chosen);
     EXPECT_EQ(program.Shown()[9], c.first_row_10);
   }
-  // The features not drawn yet return to the menu at once; q then quits.
   ProgramRun program;
-  program.terminal.Type(" gcq");
+  program.terminal.Type(" q");
   EXPECT_TRUE(program.Run());
   EXPECT_EQ(program.context.chosen_key, 'Q');
   EXPECT_EQ(program.terminal.keys_left(), 0u);
