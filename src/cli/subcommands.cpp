@@ -6,9 +6,15 @@
 #include "cli/report.h"
 #include "console/entry_reader.h"
 #include "console/error.h"
+#include "console/film_speeds.h"
 #include "console/output.h"
 #include "depth_of_field/depth_of_field_chart.h"
 #include "depth_of_field/depth_of_field_drawing.h"
+#include "flash/flash_light_values.h"
+#include "flash/flash_table.h"
+#include "flash/guide_number_chart.h"
+#include "flash/guide_number_entries.h"
+#include "flash/light_value.h"
 #include "required_aperture/required_aperture.h"
 #include "required_aperture/required_aperture_focus.h"
 
@@ -85,6 +91,16 @@ float NumberArgument(const Subcommand& command, std::string_view name, const std
       break;
   }
   throw ArgumentRefused{Prefix(command.name) + std::string(name) + " \"" + text + "\": " + reason};
+}
+
+std::string TextArgument(const Subcommand& command, std::string_view name,
+                         const std::string& text) {
+  const TextEntry entry = ReadTextEntry(text);
+  if (entry.problem != EntryProblem::None) {
+    throw ArgumentRefused{Prefix(command.name) + std::string(name) + " \"" + text +
+                          "\": Redo from start"};
+  }
+  return entry.value;
 }
 
 // A negative number is an argument, not an option.
@@ -241,6 +257,98 @@ Outcome RequiredAperture(const Subcommand& command, const Options& options) {
   return outcome;
 }
 
+// --- flash light values ---
+
+// DESCRIPTION:GUIDE:ASA, split at its last two colons, so a description may hold colons too.
+FlashUnit UnitArgument(const Subcommand& command, const std::string& text) {
+  const std::size_t asa_colon = text.rfind(':');
+  const std::size_t guide_colon = asa_colon == std::string::npos || asa_colon == 0
+                                      ? std::string::npos
+                                      : text.rfind(':', asa_colon - 1);
+  if (guide_colon == std::string::npos) {
+    throw ArgumentRefused{Prefix(command.name) + "unit \"" + text +
+                          "\": expected DESCRIPTION:GUIDE:ASA"};
+  }
+  FlashUnit unit;
+  unit.description = TextArgument(command, "DESCRIPTION", text.substr(0, guide_colon));
+  unit.guide_number =
+      NumberArgument(command, "GUIDE", text.substr(guide_colon + 1, asa_colon - guide_colon - 1));
+  unit.film_speed = NumberArgument(command, "ASA", text.substr(asa_colon + 1));
+  return unit;
+}
+
+Outcome FlashLightValueTable(const Subcommand& command, const Options& options) {
+  const float table_film_speed = NumberArgument(command, "--film-speed", *options.film_speed);
+  std::vector<FlashUnit> units;
+  for (const std::string& argument : options.positionals) {
+    units.push_back(UnitArgument(command, argument));
+  }
+  // As at the unit prompts: each light value is worked out when its unit is entered.
+  FlashTable table{};
+  for (std::size_t slot = 0; slot < units.size(); ++slot) {
+    table[slot] = units[slot];
+    table[slot].light_value = LightValue(units[slot].guide_number, units[slot].film_speed);
+  }
+  const FlashTableValues values = ComputeFlashTable(table, table_film_speed, FlashRows::Printed);
+
+  Outcome outcome;
+  outcome.printer_copy = FlashTablePrinterCopy(values);
+  Report& report = outcome.report;
+  report.top = {{"table_film_speed", table_film_speed}};
+  report.list_name = "units";
+  // The rows are the units whose light value is not 0, in slot order, as on paper.
+  std::size_t row = 0;
+  for (std::size_t slot = 0; slot < units.size(); ++slot) {
+    if (table[slot].light_value == 0) continue;
+    const FlashUnit& unit = table[slot];
+    const Record record = {{"description", unit.description},
+                           {"guide_number", unit.guide_number},
+                           {"film_speed", unit.film_speed},
+                           {"light_value", unit.light_value},
+                           {"correct_guide_number", values.rows[row++].guide_number}};
+    report.list.push_back(record);
+    Record line = record;
+    line.insert(line.begin() + 4, Field{"table_film_speed", table_film_speed});
+    report.csv_lines.push_back(line);
+  }
+  report.total = {{"light_value", values.total_light_value},
+                  {"guide_number", values.total_guide_number}};
+  report.csv_lines.push_back({{"description", std::string("ALLFLASH")},
+                              {"guide_number", {}},
+                              {"film_speed", {}},
+                              {"light_value", values.total_light_value},
+                              {"table_film_speed", table_film_speed},
+                              {"correct_guide_number", values.total_guide_number}});
+  return outcome;
+}
+
+// --- guide-number chart ---
+
+Outcome GuideNumbers(const Subcommand& command, const Options& options) {
+  const auto& args = options.positionals;
+  const std::string description = TextArgument(command, "DESCRIPTION", args[0]);
+  const float guide_number = NumberArgument(command, "GUIDE", args[1]);
+  const float film_speed = NumberArgument(command, "ASA", args[2]);
+  FilmSpeedCursor cursor;
+  const GuideNumberChartValues values =
+      ComputeGuideNumberChart(description, guide_number, film_speed, cursor);
+
+  Outcome outcome;
+  outcome.printer_copy = GuideNumberChartPrinterCopy(values);
+  Report& report = outcome.report;
+  report.top = {{"description", description},
+                {"guide_number", guide_number},
+                {"film_speed", film_speed},
+                {"light_value", values.light_value}};
+  report.list_name = "entries";
+  for (const ChartEntry& entry : values.entries) {
+    const Record record = {{"film_speed", entry.film_speed}, {"guide_number", entry.guide_number}};
+    report.list.push_back(record);
+    report.csv_lines.push_back(record);
+  }
+  return outcome;
+}
+
 const std::vector<Subcommand>& Subcommands() {
   static const std::vector<Subcommand> commands = [] {
     std::vector<Subcommand> list;
@@ -279,6 +387,42 @@ const std::vector<Subcommand>& Subcommands() {
          false,
          false,
          &RequiredAperture});
+    list.push_back(
+        {"flash",
+         kFlashPrintoutTitle,
+         "the light values of up to ten flash units and their guide numbers at a film speed",
+         "lumivant flash --film-speed ASA DESCRIPTION:GUIDE:ASA ... [--format text|csv|json] "
+         "[--crlf] [--printer]",
+         "Prints the flash table as the printer gets it: for each unit, given as its description,\n"
+         "its guide number and the film speed that guide number holds for (one to ten units),\n"
+         "its light value (the guide number squared over that film speed) and its guide number\n"
+         "at the film speed of --film-speed; then the ALLFLASH row for all units together.\n"
+         "A unit whose light value is 0 is left out, as on paper.\n"
+         "Fields: table_film_speed; units of description, guide_number, film_speed,\n"
+         "light_value, correct_guide_number; total of light_value, guide_number. A CSV line per\n"
+         "unit (with table_film_speed) and a last line for ALLFLASH.\n"
+         "Example: lumivant flash --film-speed 400 main:80:100 fill:40:25\n",
+         {"DESCRIPTION:GUIDE:ASA"},
+         false,
+         true,
+         true,
+         &FlashLightValueTable});
+    list.push_back(
+        {"chart",
+         kGuideNumberChartPrintoutTitle,
+         "one flash unit's guide numbers at the thirty built-in film speeds",
+         "lumivant chart DESCRIPTION GUIDE ASA [--format text|csv|json] [--crlf] [--printer]",
+         "Prints the guide-number chart as the printer gets it: the unit's light value from its\n"
+         "guide number GUIDE at film speed ASA, then its guide number at each of the thirty\n"
+         "film speeds from 6 to 1600, three to a line.\n"
+         "Fields: description, guide_number, film_speed, light_value; entries of film_speed,\n"
+         "guide_number. A CSV line per entry.\n"
+         "Example: lumivant chart main 80 100\n",
+         {"DESCRIPTION", "GUIDE", "ASA"},
+         false,
+         false,
+         false,
+         &GuideNumbers});
     return list;
   }();
   return commands;

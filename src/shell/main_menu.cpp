@@ -33,9 +33,9 @@ std::string_view PrintoutTitle(char key) {
     case 'R':
       return kRequiredAperturePrintoutTitle;
     case 'G':
-      return "LUMIVANT flash guide numbers";
+      return kFlashPrintoutTitle;
     case 'C':
-      return "LUMIVANT guide-number chart";
+      return kGuideNumberChartPrintoutTitle;
     default:
       return "LUMIVANT";
   }

@@ -9,6 +9,8 @@
 
 #include "console/error.h"
 #include "depth_of_field/depth_of_field_chart.h"
+#include "flash/flash_light_values.h"
+#include "flash/guide_number_chart.h"
 #include "required_aperture/required_aperture_focus.h"
 #include "support/scripted_terminal.h"
 
@@ -75,6 +77,14 @@ TEST(SubcommandTest, TextIsTheInteractivePrinterCopy) {
       {"required aperture",
        {"aperture", "50", "60", "120"},
        InteractivePrintout(RequiredApertureFocus, "50\r60\r120\rp")},
+      // A unit of guide number 0 is left out on paper, and the units after it are not.
+      {"flash table",
+       {"flash", "--film-speed", "400", "main:80:100", "\"bounce: ceiling\":0:100", "fill:40:25"},
+       InteractivePrintout(FlashLightValues,
+                           "main\r80\r100\re\"bounce: ceiling\"\r0\r100\refill\r40\r25\rc400\rp")},
+      {"guide-number chart",
+       {"chart", "main", "80", "100"},
+       InteractivePrintout(GuideNumberChart, "main\r80\r100\rp")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,6 +155,49 @@ TEST(SubcommandTest, RequiredApertureAsCsvAndJson) {
   EXPECT_EQ(object["unit"], "inches");
 }
 
+TEST(SubcommandTest, FlashTableAsCsvAndJson) {
+  const Arguments units = {"flash", "--film-speed", "100", "main:80:100", "\"a, b\":40:25"};
+  Arguments csv_arguments = units;
+  csv_arguments.insert(csv_arguments.end(), {"--format", "csv"});
+  const SubcommandResult csv = RunCommand(csv_arguments);
+  ASSERT_EQ(csv.status, 0);
+  // A description with a comma is quoted.
+  EXPECT_EQ(csv.standard_output,
+            "description,guide_number,film_speed,light_value,table_film_speed,"
+            "correct_guide_number\r\n"
+            "main,80,100,64,100,80\r\n"
+            "\"a, b\",40,25,64,100,80\r\n"
+            "ALLFLASH,,,128,100,113.1371\r\n");
+
+  Arguments json_arguments = units;
+  json_arguments.insert(json_arguments.end(), {"--format", "json"});
+  const auto object = nlohmann::json::parse(RunCommand(json_arguments).standard_output);
+  EXPECT_EQ(object["table_film_speed"], 100);
+  ASSERT_EQ(object["units"].size(), 2u);
+  EXPECT_EQ(object["units"][1]["description"], "a, b");
+  EXPECT_EQ(object["units"][1]["light_value"], 64);
+  EXPECT_EQ(object["total"]["light_value"], 128);
+  EXPECT_EQ(object["total"]["guide_number"], 113.1371);  // the square root of 12800
+}
+
+TEST(SubcommandTest, GuideNumberChartAsCsvAndJson) {
+  const auto lines =
+      CsvLines(RunCommand({"chart", "main", "80", "100", "--format", "csv"}).standard_output);
+  ASSERT_EQ(lines.size(), 31u);
+  EXPECT_EQ(lines[0], (std::vector<std::string>{"film_speed", "guide_number"}));
+  EXPECT_EQ(lines[1], (std::vector<std::string>{"6", "19.59592"}));
+  EXPECT_EQ(lines[11], (std::vector<std::string>{"100", "80"}));
+  EXPECT_EQ(lines[30], (std::vector<std::string>{"1600", "320"}));
+
+  const auto object = nlohmann::json::parse(
+      RunCommand({"chart", "main", "80", "100", "--format", "json"}).standard_output);
+  EXPECT_EQ(object["description"], "main");
+  EXPECT_EQ(object["light_value"], 64);
+  ASSERT_EQ(object["entries"].size(), 30u);
+  EXPECT_EQ(object["entries"][5]["film_speed"], 25);
+  EXPECT_EQ(object["entries"][5]["guide_number"], 40);
+}
+
 TEST(SubcommandTest, RefusedArgumentsAndFaultsGiveAnExitStatusAndNoOutput) {
   struct FailureCase {
     Arguments arguments;
@@ -166,6 +219,23 @@ TEST(SubcommandTest, RefusedArgumentsAndFaultsGiveAnExitStatusAndNoOutput) {
       {{"aperture", "", "", ""}, 1, "lumivant aperture: Division by zero"},
       {{"aperture", "50", "0", "120", "--format", "json"}, 1, "lumivant aperture: Overflow"},
       {{"aperture", "50", "1E-36", "100"}, 1, "lumivant aperture: Overflow"},
+      {{"flash", "main:80:100"}, 2, "lumivant flash: needs --film-speed ASA"},
+      {{"flash", "--film-speed", "100", "main:80"},
+       2,
+       "lumivant flash: unit \"main:80\": expected DESCRIPTION:GUIDE:ASA"},
+      {{"flash", "--film-speed", "100", "main, left:80:100"},
+       2,
+       "lumivant flash: DESCRIPTION \"main, left\": Redo from start"},
+      {{"flash", "--film-speed", "100", "a:1:1", "b:1:1", "c:1:1", "d:1:1", "e:1:1", "f:1:1",
+        "g:1:1", "h:1:1", "i:1:1", "j:1:1", "k:1:1"},
+       2,
+       "lumivant flash: expects DESCRIPTION:GUIDE:ASA"},
+      {{"flash", "--film-speed", "100", "main:80:0"}, 1, "lumivant flash: Division by zero"},
+      {{"flash", "--film-speed", "-100", "main:80:100"},
+       1,
+       "lumivant flash: Illegal function call"},
+      {{"chart", "main", "80", "-100"}, 1, "lumivant chart: Illegal function call"},
+      {{"chart", "main", "80"}, 2, "lumivant chart: expects DESCRIPTION GUIDE ASA"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first_error_line);
@@ -198,7 +268,7 @@ TEST(SubcommandTest, APrinterThatFailsIsReported) {
 }
 
 TEST(SubcommandTest, HelpDescribesEachSubcommandWithAnExample) {
-  for (const char* name : {"dof", "aperture"}) {
+  for (const char* name : {"dof", "aperture", "flash", "chart"}) {
     SCOPED_TRACE(name);
     const SubcommandResult help = RunCommand({"help", name});
     EXPECT_EQ(help.status, 0);
