@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
   if (!arguments.empty() && lumivant::IsSubcommand(arguments.front())) {
     return lumivant::RunSubcommandProgram(arguments);
   }
-  return lumivant::RunProgram(argc, argv);
+  return lumivant::RunProgram(argc, argv, lumivant::SubcommandsOverview());
 }

@@ -22,8 +22,12 @@ bool WriteAll(std::FILE* stream, const std::string& text) {
 }  // namespace
 
 int RunSubcommandProgram(const std::vector<std::string>& arguments) {
-  const std::unique_ptr<PrinterPort> printer = PrinterForPath(PrinterDevice::PathFromEnvironment());
-  const SubcommandResult result = RunSubcommand(arguments, *printer);
+  std::unique_ptr<PrinterPort> printer;
+  const SubcommandResult result =
+      RunSubcommand(arguments, [&printer](const std::optional<std::string>& path) -> PrinterPort& {
+        printer = PrinterForPath(path.value_or(PrinterDevice::PathFromEnvironment()));
+        return *printer;
+      });
   if (!WriteAll(stdout, result.standard_output)) {
     // A chart that did not reach its file whole is a failure, not a success.
     std::fprintf(stderr, "lumivant: standard output: %s\n", std::strerror(errno));

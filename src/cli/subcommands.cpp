@@ -33,6 +33,7 @@ struct Options {
   Format format = Format::Text;
   bool crlf = false;
   bool to_printer = false;
+  std::optional<std::string> printer_path;  // --printer=PATH; otherwise the program's own
   bool feet = false;
   std::optional<std::string> film_speed;
   bool help = false;
@@ -63,7 +64,8 @@ constexpr std::string_view kCommonOptions =
     "  --format text|csv|json  the printer copy as text (the default), or the same values as\n"
     "                          CSV (a header line, CR LF line ends) or as one JSON object\n"
     "  --crlf                  text with the printer's own CR LF line ends\n"
-    "  --printer               send the text to the printer (LUMIVANT_PRINTER, or /dev/lp0)\n"
+    "  --printer[=PATH]        send the text to the printer: PATH, or LUMIVANT_PRINTER, or\n"
+    "                          /dev/lp0 (lumivant --help tells the printer paths)\n"
     "Numbers are read as at the program's prompts: 2.5E1 and 2.5D1 are 25, &H10 is 16.\n"
     "Numbers in CSV and JSON carry the digits the chart shows.\n"
     "Exit status: 0 done, 1 the values cannot be worked (the message says why) or the printer\n"
@@ -148,8 +150,12 @@ Options ParseOptions(const Subcommand& command, const std::vector<std::string>& 
       }
     } else if (option == "--crlf" && !value) {
       options.crlf = true;
-    } else if (option == "--printer" && !value) {
+    } else if (option == "--printer") {
       options.to_printer = true;
+      if (value) {
+        if (value->empty()) throw refuse("option --printer= needs a printer path");
+        options.printer_path = value;
+      }
     } else if (option == "--feet" && !value && command.takes_feet) {
       options.feet = true;
     } else if (option == "--film-speed" && command.takes_film_speed) {
@@ -464,7 +470,8 @@ std::string SubcommandsOverview() {
   return text;
 }
 
-SubcommandResult RunSubcommand(const std::vector<std::string>& arguments, PrinterPort& printer) {
+SubcommandResult RunSubcommand(const std::vector<std::string>& arguments,
+                               const PrinterForPathFunction& printer_for_path) {
   if (arguments.empty()) return {2, "", SubcommandsOverview()};
   if (arguments[0] == "help") return Help(arguments);
   const Subcommand* command = FindSubcommand(arguments[0]);
@@ -485,6 +492,7 @@ SubcommandResult RunSubcommand(const std::vector<std::string>& arguments, Printe
     }
     if (!options.to_printer) return {0, CopyText(outcome.printer_copy, options.crlf), ""};
     try {
+      PrinterPort& printer = printer_for_path(options.printer_path);
       printer.SetTitle(command->printout_title);
       SendCopy(outcome.printer_copy, printer);
     } catch (const Error& error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +24,15 @@ bool IsSubcommand(std::string_view word);
 
 // Runs `arguments` (the subcommand's name first) without any terminal: the feature's values
 // from the arguments, its printer copy as text, CSV or JSON. With --printer the text goes to
-// `printer` instead, through the printer stream. Status 0 on success, 1 when the feature
-// would have been abandoned (an arithmetic fault, a printer error), 2 for arguments it cannot
-// take.
-SubcommandResult RunSubcommand(const std::vector<std::string>& arguments, PrinterPort& printer);
+// the printer `printer_for_path` gives instead, through the printer stream. Status 0 on success, 1
+// when the feature would have been abandoned (an arithmetic fault, a printer error), 2 for
+// arguments it cannot take. The printer for a printer path given with --printer=PATH, or for the
+// program's own path when none was given.
+using PrinterForPathFunction =
+    std::function<PrinterPort&(const std::optional<std::string>& printer_path)>;
+
+SubcommandResult RunSubcommand(const std::vector<std::string>& arguments,
+                               const PrinterForPathFunction& printer_for_path);
 
 // One line per subcommand, for the program's own help.
 std::string SubcommandsOverview();

@@ -34,12 +34,21 @@ int WriteTitlePng(const std::string& path) {
 
 }  // namespace
 
-int RunProgram(int argc, const char* const* argv) {
+int RunProgram(int argc, const char* const* argv, std::string_view subcommands) {
   const ParsedOptions parsed =
       ParseProgramOptions(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s\n", parsed.error.c_str());
     return kUsageStatus;
+  }
+  if (parsed.options.help) {
+    std::printf("%s\n%.*s", HelpText().c_str(), static_cast<int>(subcommands.size()),
+                subcommands.data());
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::fputs(VersionText().c_str(), stdout);
+    return 0;
   }
   if (parsed.options.title_png) return WriteTitlePng(*parsed.options.title_png);
 
@@ -54,7 +63,8 @@ int RunProgram(int argc, const char* const* argv) {
   // a printer error the program recovers from, rather than end the program with SIGXFSZ in the
   // middle of a printout and leave the terminal raw.
   std::signal(SIGXFSZ, SIG_IGN);
-  const std::unique_ptr<PrinterPort> printer = PrinterForPath(PrinterDevice::PathFromEnvironment());
+  const std::unique_ptr<PrinterPort> printer =
+      PrinterForPath(parsed.options.printer.value_or(PrinterDevice::PathFromEnvironment()));
   int status = 0;
   std::vector<std::string> reasons;
   {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <string_view>
+
 namespace lumivant {
 
-// The program entry on the real terminal and printer device, with the command line's
-// arguments; gives the exit status.
-int RunProgram(int argc, const char* const* argv);
+// The program entry on the real terminal and printer: reads the options first (nothing touches
+// the terminal before), then runs the program; gives the exit status. `subcommands` closes the
+// text of --help.
+int RunProgram(int argc, const char* const* argv, std::string_view subcommands);
 
 }  // namespace lumivant

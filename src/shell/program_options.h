@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace lumivant {
 
@@ -12,6 +13,10 @@ struct ProgramOptions {
   bool title = true;
   // --title-png FILE: write the title picture to FILE as a PNG and end, without the terminal.
   std::optional<std::string> title_png;
+  // --printer PATH: the printer path, over LUMIVANT_PRINTER.
+  std::optional<std::string> printer;
+  bool help = false;     // --help: the usage, options and keys
+  bool version = false;  // --version
 };
 
 // The options, or a one-line message naming what could not be understood.
@@ -20,7 +25,17 @@ struct ParsedOptions {
   std::string error;  // empty when the command line was understood
 };
 
-// Reads the arguments after the program name.
+// Reads the arguments after the program name. An error is one line naming what is wrong,
+// followed by the usage line.
 ParsedOptions ParseProgramOptions(std::span<const char* const> arguments);
+
+// The usage line.
+extern const std::string_view kUsage;
+
+// What --help prints: the usage, the options, the printer path and the keys at a prompt.
+std::string HelpText();
+
+// What --version prints: "LUMIVANT 1.0" and the build it comes from.
+std::string VersionText();
 
 }  // namespace lumivant

@@ -19,9 +19,21 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
+// The printer the subcommand asked for, and with which path.
+struct PrinterAsked {
+  MemoryPrinterPort port;
+  std::vector<std::optional<std::string>> paths;
+  PrinterForPathFunction Function() {
+    return [this](const std::optional<std::string>& path) -> PrinterPort& {
+      paths.push_back(path);
+      return port;
+    };
+  }
+};
+
 SubcommandResult RunCommand(const Arguments& arguments) {
-  MemoryPrinterPort unused;
-  return RunSubcommand(arguments, unused);
+  PrinterAsked unused;
+  return RunSubcommand(arguments, unused.Function());
 }
 
 // What the interactive feature sends to the printer for the typed keys (the feature is left
@@ -97,14 +109,16 @@ TEST(SubcommandTest, TextIsTheInteractivePrinterCopy) {
     EXPECT_EQ(bytes.standard_error, "");
     EXPECT_EQ(RunCommand(c.arguments).standard_output, WithoutCarriageReturns(c.printed));
 
-    // --printer sends those bytes through the printer stream.
-    MemoryPrinterPort printer;
+    // --printer sends those bytes through the printer stream, as one printout.
+    PrinterAsked printer;
     Arguments printed = c.arguments;
     printed.push_back("--printer");
-    const SubcommandResult sent = RunSubcommand(printed, printer);
+    const SubcommandResult sent = RunSubcommand(printed, printer.Function());
     EXPECT_EQ(sent.status, 0);
     EXPECT_EQ(sent.standard_output, "");
-    EXPECT_EQ(printer.text(), c.printed);
+    EXPECT_EQ(printer.port.text(), c.printed);
+    EXPECT_EQ(printer.port.printouts(), 1);
+    EXPECT_EQ(printer.paths, (std::vector<std::optional<std::string>>{std::nullopt}));
   }
 }
 
@@ -254,17 +268,20 @@ TEST(SubcommandTest, NegativeNumbersAreArgumentsNotOptions) {
 }
 
 TEST(SubcommandTest, APrinterThatFailsIsReported) {
-  MemoryPrinterPort printer;
-  printer.FailOpen(kDeviceUnavailable);
+  PrinterAsked printer;
+  printer.port.FailOpen(kDeviceUnavailable);
   const SubcommandResult result =
-      RunSubcommand({"aperture", "50", "60", "120", "--printer"}, printer);
+      RunSubcommand({"aperture", "50", "60", "120", "--printer=/tmp/x.prn"}, printer.Function());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.standard_error, "lumivant aperture: printer: Device unavailable\n");
+  EXPECT_EQ(printer.paths, (std::vector<std::optional<std::string>>{"/tmp/x.prn"}));
 
   // Out of paper is not waited on: there is nobody to press a key.
-  MemoryPrinterPort out_of_paper;
-  out_of_paper.FailAt(20, kOutOfPaper);
-  EXPECT_EQ(RunSubcommand({"aperture", "50", "60", "120", "--printer"}, out_of_paper).status, 1);
+  PrinterAsked out_of_paper;
+  out_of_paper.port.FailAt(20, kOutOfPaper);
+  EXPECT_EQ(
+      RunSubcommand({"aperture", "50", "60", "120", "--printer"}, out_of_paper.Function()).status,
+      1);
 }
 
 TEST(SubcommandTest, HelpDescribesEachSubcommandWithAnExample) {

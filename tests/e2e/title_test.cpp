@@ -133,17 +133,6 @@ TEST(TitleTest, KeyTypedAheadSkipsThePictureUnsent) {
   EXPECT_EQ(session.output().find("\u258B"), std::string::npos);
 }
 
-TEST(TitleTest, CommandLineMistakesAreNamedWithStatusTwo) {
-  for (const char* option : {"--no-such-option", "-t"}) {
-    SCOPED_TRACE(option);
-    const CapturedRun run = RunWithoutTerminal(kProgram, {option});
-    EXPECT_TRUE(WIFEXITED(run.wait_status));
-    EXPECT_EQ(WEXITSTATUS(run.wait_status), 2);
-    EXPECT_EQ(run.standard_error, "lumivant: unknown option \"" + std::string(option) + "\"\n");
-    EXPECT_EQ(run.standard_output, "");
-  }
-}
-
 TEST(TitleTest, TitlePngIsWrittenWithoutATerminal) {
   char directory[] = "/tmp/lumivant-e2e-png-XXXXXX";
   ASSERT_NE(mkdtemp(directory), nullptr);

@@ -11,39 +11,69 @@ namespace {
 
 struct OptionsCase {
   std::vector<const char*> arguments;
-  bool title;
-  std::optional<std::string> title_png;
-  std::string error;
+  ProgramOptions expected;
+  std::string error;  // its first line; the usage line follows it
 };
+
+ProgramOptions With(auto change) {
+  ProgramOptions options;
+  change(options);
+  return options;
+}
 
 TEST(ProgramOptionsTest, CommandLinesAndTheirMeaning) {
   const OptionsCase cases[] = {
-      {{}, true, std::nullopt, ""},
-      {{"--no-title"}, false, std::nullopt, ""},
-      {{"--title-png", "title.png"}, true, "title.png", ""},
-      {{"--title-png=out/t.png", "--no-title"}, false, "out/t.png", ""},
-      {{"--no-title", "--no-title"}, false, std::nullopt, ""},
-      {{"--title-png"}, true, std::nullopt, "lumivant: option \"--title-png\" needs a file name"},
-      {{"--title-png", ""},
-       true,
-       std::nullopt,
-       "lumivant: option \"--title-png\" needs a file name"},
-      {{"--title-png="}, true, std::nullopt, "lumivant: option \"--title-png\" needs a file name"},
-      {{"--help"}, true, std::nullopt, "lumivant: unknown option \"--help\""},
-      {{"--no-title", "-x"}, true, std::nullopt, "lumivant: unknown option \"-x\""},
-      {{"--title-pngs"}, true, std::nullopt, "lumivant: unknown option \"--title-pngs\""},
-      {{"chart"}, true, std::nullopt, "lumivant: unexpected argument \"chart\""},
+      {{}, {}, ""},
+      {{"--no-title"}, With([](auto& o) { o.title = false; }), ""},
+      {{"--title-png", "title.png"}, With([](auto& o) { o.title_png = "title.png"; }), ""},
+      {{"--title-png=out/t.png", "--no-title"},
+       With([](auto& o) {
+         o.title_png = "out/t.png";
+         o.title = false;
+       }),
+       ""},
+      {{"--no-title", "--no-title"}, With([](auto& o) { o.title = false; }), ""},
+      {{"--printer", "cups:Office"}, With([](auto& o) { o.printer = "cups:Office"; }), ""},
+      {{"--printer=/tmp/p.prn"}, With([](auto& o) { o.printer = "/tmp/p.prn"; }), ""},
+      {{"--help"}, With([](auto& o) { o.help = true; }), ""},
+      {{"-h"}, With([](auto& o) { o.help = true; }), ""},
+      {{"--version"}, With([](auto& o) { o.version = true; }), ""},
+      {{"--title-png"}, {}, "lumivant: option \"--title-png\" needs a file name"},
+      {{"--title-png", ""}, {}, "lumivant: option \"--title-png\" needs a file name"},
+      {{"--title-png="}, {}, "lumivant: option \"--title-png\" needs a file name"},
+      {{"--printer"}, {}, "lumivant: option \"--printer\" needs a printer path"},
+      {{"--no-title", "-x"}, {}, "lumivant: unknown option \"-x\""},
+      {{"--title-pngs"}, {}, "lumivant: unknown option \"--title-pngs\""},
+      {{"--no-title=yes"}, {}, "lumivant: unknown option \"--no-title=yes\""},
+      {{"menu"}, {}, "lumivant: unexpected argument \"menu\""},
   };
   for (const OptionsCase& c : cases) {
     std::string line;
     for (const char* argument : c.arguments) line += std::string(argument) + " ";
     SCOPED_TRACE(line);
     const ParsedOptions parsed = ParseProgramOptions(c.arguments);
-    EXPECT_EQ(parsed.error, c.error);
-    if (!c.error.empty()) continue;
-    EXPECT_EQ(parsed.options.title, c.title);
-    EXPECT_EQ(parsed.options.title_png, c.title_png);
+    if (!c.error.empty()) {
+      EXPECT_EQ(parsed.error, c.error + "\n" + std::string(kUsage));
+      continue;
+    }
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.title, c.expected.title);
+    EXPECT_EQ(parsed.options.title_png, c.expected.title_png);
+    EXPECT_EQ(parsed.options.printer, c.expected.printer);
+    EXPECT_EQ(parsed.options.help, c.expected.help);
+    EXPECT_EQ(parsed.options.version, c.expected.version);
   }
+}
+
+TEST(ProgramOptionsTest, HelpNamesTheOptionsThePrinterAndTheKeys) {
+  const std::string help = HelpText();
+  EXPECT_TRUE(help.starts_with(std::string(kUsage)));
+  for (const char* part :
+       {"--printer PATH", "--no-title", "--title-png FILE", "--version", "LUMIVANT_PRINTER",
+        "cups:QUEUE", "never under /dev", "Insert", "Ctrl+C"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  EXPECT_TRUE(VersionText().starts_with("LUMIVANT 1.0 (build "));
 }
 
 }  // namespace
