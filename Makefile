@@ -3,7 +3,7 @@
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libchafa-dev libglib2.0-dev libpng-dev \
-            nlohmann-json3-dev libcups2-dev cups-daemon cups-client
+            nlohmann-json3-dev libcups2-dev cups-daemon cups-client groff-base dpkg-dev
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-sanitize
@@ -15,7 +15,7 @@ endif
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps configure bench clean format
+.PHONY: run test build deps configure bench clean format install package package-test
 
 run: build
 	./$(BUILD_DIR)/lumivant
@@ -42,6 +42,25 @@ deps:
 	    echo "Missing packages. Run:  sudo apt-get install$$missing"; exit 1; \
 	  fi; \
 	fi
+
+# Installs the program and its manual page under PREFIX (DESTDIR, when set, in front of it).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD_DIR), and a check that it unpacks into a root of its own and runs.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+package-test: package
+	@root=$$(mktemp -d) && trap 'rm -rf "$$root"' EXIT && \
+	deb=$$(ls -t $(BUILD_DIR)/lumivant_*.deb | head -n 1) && \
+	dpkg -x "$$deb" "$$root" && \
+	version=$$("$$root/usr/bin/lumivant" --version) && \
+	echo "$$(basename "$$deb"): $$version" && \
+	case "$$version" in "LUMIVANT 1.0 (build "*) ;; *) echo "unexpected version: $$version"; exit 1;; esac && \
+	test -s "$$root/usr/share/man/man1/lumivant.1.gz" && \
+	dpkg-deb -f "$$deb" Depends Installed-Size
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
