@@ -62,8 +62,9 @@ package-test: package
 	test -s "$$root/usr/share/man/man1/lumivant.1.gz" && \
 	dpkg-deb -f "$$deb" Depends Installed-Size
 
+# Every benchmark and measuring program of the project, as one table.
 bench: build
-	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
+	@python3 tools/bench_table.py --build $(BUILD_DIR)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

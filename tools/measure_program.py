@@ -74,15 +74,23 @@ def run_in_pty(argv, keys, env=None, wait_for=None):
     return elapsed, usage, os.waitstatus_to_exitcode(status)
 
 
-def measure_memory(binary, abandons):
+def measure_memory(binary, abandons, runs=5):
+    """Peak RSS medians (KiB) after 1 and after `abandons` abandoned charts."""
     env = dict(os.environ, TERM="xterm-256color")
     results = {}
     for count in (1, abandons):
-        _, usage, status = run_in_pty([binary, "--no-title"], b" " + ABANDON * count + b"q", env,
-                                     wait_for=b"press any key")
-        results[count] = usage.ru_maxrss
-        print(f"abandons={count:5d}  peak RSS {usage.ru_maxrss} KiB  exit status {status}")
-    print(f"difference: {results[abandons] - results[1]} KiB")
+        peaks = []
+        for _ in range(runs):
+            _, usage, status = run_in_pty([binary, "--no-title"], b" " + ABANDON * count + b"q",
+                                          env, wait_for=b"press any key")
+            if status != 0:
+                print(f"abandons={count}: exit status {status}")
+            peaks.append(usage.ru_maxrss)
+        results[count] = statistics.median(peaks)
+        print(f"abandons={count:5d}  peak RSS median {results[count]:.0f} KiB"
+              f" (min {min(peaks)}, max {max(peaks)}, {runs} runs)")
+    print(f"difference of the medians: {results[abandons] - results[1]:.0f} KiB")
+    return results[1], results[abandons]
 
 
 def measure_flash(binary, visits, runs=7):
@@ -111,6 +119,7 @@ def measure_flash(binary, visits, runs=7):
               f" (min {min(peaks)}, max {max(peaks)}, {runs} runs, {len(keys)} key bytes)")
     print(f"difference of the medians, {visits} visits - 1 visit: {medians[1] - medians[0]:.0f} KiB")
     print(f"difference of the medians, {visits} visits - control: {medians[1] - medians[2]:.0f} KiB")
+    return medians
 
 
 def measure_startup(binary, runs=40):
@@ -121,6 +130,7 @@ def measure_startup(binary, runs=40):
     print(f"start to drawn menu and quit: median {p * 1000:.2f} ms over {runs} runs")
     print(f"/bin/true the same way:       median {t * 1000:.2f} ms")
     print(f"ratio: {p / t:.1f}")
+    return p, t
 
 
 def main():
