@@ -42,17 +42,20 @@ constexpr int kColumns = Screen::kMaxColumns;
 constexpr int kEscapeDelayMs = 25;
 
 // Cursor styles (DECSCUSR): a steady underline in overtype mode, a steady block in insert mode.
+// Style 0 is the terminal's own, whatever the user has set it to; the terminal description's
+// reset (Se) forces a steady block instead.
 constexpr int kUnderlineStyle = 4;
 constexpr int kBlockStyle = 2;
+constexpr int kTerminalsOwnStyle = 0;
 
 // Only one terminal is taken over at a time.
 bool g_active = false;
 
 // What puts the terminal back when a signal ends the program.
-std::string RestoreSequence(bool reset_cursor_style) {
-  std::string sequence = Capability("sgr0") + Capability("cnorm");
-  if (reset_cursor_style) sequence += Capability("Se");
-  return sequence + Capability("rmkx") + Capability("rmcup");
+// `cursor_style_reset` is empty while the program has left the cursor style alone.
+std::string RestoreSequence(const std::string& cursor_style_reset) {
+  return Capability("sgr0") + Capability("cnorm") + cursor_style_reset + Capability("rmkx") +
+         Capability("rmcup");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -213,9 +216,9 @@ struct CursesTerminal::Curses {
   std::deque<DecodedInput> decoded;
   std::array<cchar_t, 256> cells{};
   int escape_delay_ms = kEscapeDelayMs;
-  std::string cursor_style_capability;  // Ss, empty when the terminal has none
-  int cursor_style = 0;                 // the style last set, 0 for the terminal's own
-  termios saved_modes{};                // the terminal modes from before the start
+  std::string cursor_style_capability;    // Ss, empty when the terminal has none
+  int cursor_style = kTerminalsOwnStyle;  // the style last set
+  termios saved_modes{};                  // the terminal modes from before the start
   bool ended = false;
 
   ~Curses() { Restore(); }
@@ -282,18 +285,27 @@ struct CursesTerminal::Curses {
     }
   }
 
-  void SetCursorStyle(int style) {
-    if (cursor_style_capability.empty() || style == cursor_style) return;
-    if (cursor_style == 0) ArmRestore(/*reset_cursor_style=*/true);
+  // The bytes that set cursor style `style`; empty when the terminal has no styles.
+  std::string CursorStyleSequence(int style) const {
+    if (cursor_style_capability.empty()) return {};
     const char* sequence = tiparm(cursor_style_capability.c_str(), style);
-    if (sequence == nullptr) return;
+    return sequence != nullptr ? sequence : "";
+  }
+
+  void SetCursorStyle(int style) {
+    if (style == cursor_style) return;
+    const std::string sequence = CursorStyleSequence(style);
+    if (sequence.empty()) return;
+    if (cursor_style == kTerminalsOwnStyle) {
+      ArmRestore(CursorStyleSequence(kTerminalsOwnStyle));
+    }
     WriteToTerminal(sequence);
     cursor_style = style;
   }
 
-  void ArmRestore(bool reset_cursor_style) {
+  void ArmRestore(const std::string& cursor_style_reset) {
     ArmTerminalRestore(fileno(output), STDIN_FILENO, saved_modes,
-                       RestoreSequence(reset_cursor_style));
+                       RestoreSequence(cursor_style_reset));
   }
 
   void ShowSizeRequest() {
@@ -395,7 +407,9 @@ struct CursesTerminal::Curses {
     if (ended || screen == nullptr) return;
     ended = true;
     DisarmTerminalRestore();
-    if (cursor_style != 0) WriteToTerminal(Capability("Se"));
+    if (cursor_style != kTerminalsOwnStyle) {
+      WriteToTerminal(CursorStyleSequence(kTerminalsOwnStyle));
+    }
     curs_set(1);
     endwin();
     if (window != nullptr) delwin(window);
@@ -467,7 +481,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start() {
   curses->cursor_style_capability = Capability("Ss");
   curs_set(0);
 
-  curses->ArmRestore(/*reset_cursor_style=*/false);
+  curses->ArmRestore(/*cursor_style_reset=*/"");
   HoldWakingSignals();
   g_active = true;
   return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(curses)));
