@@ -130,8 +130,30 @@ void UndefineKeypadSequences() {
   }
 }
 
+// A terminal whose mouse reporting an earlier program left on sends a report for every click.
+// Curses would name the report's start as the mouse key and leave the rest to be typed; without
+// it the key decoder takes the whole report as one key.
+void UndefineMouseSequence() {
+  const char* sequence = tigetstr("kmous");
+  if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1) || *sequence == '\0') return;
+  if (key_defined(sequence) > 0) define_key(sequence, 0);
+}
+
+// How the terminal sends typed characters: as the locale says. A locale with a multibyte set
+// other than UTF-8 has its single-byte characters only.
+InputEncoding InputEncodingOfLocale() {
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return InputEncoding::Utf8();
+  std::array<char32_t, 256> characters{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const wint_t character = std::btowc(byte);
+    characters[byte] = character == WEOF ? 0 : static_cast<char32_t>(character);
+  }
+  return InputEncoding::SingleByte(characters);
+}
+
 RuntimeKeyCodes DefineKeySequences() {
   UndefineKeypadSequences();
+  UndefineMouseSequence();
   for (const KnownSequence& sequence : kKnownSequences) {
     if (key_defined(sequence.bytes) == 0) define_key(sequence.bytes, sequence.code);
   }
@@ -339,17 +361,20 @@ struct CursesTerminal::Curses {
     throw ProgramExit{1};
   }
 
-  // The next input; nothing when `timeout_ms` (not -1) passed without one.
+  // The next input; nothing when `timeout_ms` (not -1) passed without one. Bytes, not
+  // characters: curses' own character reading gives up on a byte that is no character and
+  // keeps every key after it, so the key decoder puts the characters together itself.
   std::optional<CursesInput> Read(int timeout_ms) {
     WINDOW* input = InputWindow();
     wtimeout(input, timeout_ms);
     for (;;) {
       if (HangUpReceived()) EndWithFailure();  // the last wait for a key ended on it
-      wint_t value = 0;
       errno = 0;
-      const int result = wget_wch(input, &value);
-      if (result == KEY_CODE_YES) return CursesInput::KeyCode(static_cast<int>(value));
-      if (result == OK) return CursesInput::Character(static_cast<char32_t>(value));
+      const int result = wgetch(input);
+      if (result >= KEY_MIN) return CursesInput::KeyCode(result);
+      if (result >= 0 && result <= UCHAR_MAX) {
+        return CursesInput::Byte(static_cast<std::uint8_t>(result));
+      }
       if (timeout_ms >= 0) return std::nullopt;
       if (errno != EINTR) EndWithFailure();  // the end of input: the terminal has gone
     }
@@ -474,7 +499,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start() {
   typeahead(-1);  // always finish a picture, even with keys waiting
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
   curses->escape_delay_ms = get_escdelay();
-  curses->decoder = KeyDecoder(DefineKeySequences());
+  curses->decoder = KeyDecoder(DefineKeySequences(), InputEncodingOfLocale());
   for (int code = 0; code < 256; ++code) {
     curses->cells[code] = CellOf(static_cast<std::uint8_t>(code));
   }
