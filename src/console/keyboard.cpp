@@ -26,9 +26,14 @@ CursorShape CursorFor(const EntryState& state) {
   return state.insert_mode ? CursorShape::HalfBlock : CursorShape::Underline;
 }
 
-[[noreturn]] void EndAtBreak(Context& context, EntryDisplay& display, const EntryState& state) {
+bool IsBreakKey(Key key) {
+  return key == Key::Character(kCtrlC) || key.extended == ExtendedKey::CtrlBreak;
+}
+
+// The user's way out of the program: "*Break*" at the screen cursor, then, after the pause in
+// which a key already on its way is thrown away, one key and status 0.
+[[noreturn]] void EndAtBreak(Context& context) {
   Screen& screen = context.screen;
-  display.PlaceCursor(static_cast<int>(state.text.size()));
   WriteCharacters(screen, "*Break*");
   screen.NewLine();
   WriteCharacters(screen, "Hit any key to return to system");
@@ -63,7 +68,8 @@ std::string EditEntryAtPrompt(Context& context, std::string_view prompt) {
         screen.NewLine();
         return std::move(state.text);
       case EditOutcome::Break:
-        EndAtBreak(context, display, state);
+        display.PlaceCursor(static_cast<int>(state.text.size()));
+        EndAtBreak(context);
     }
   }
 }
@@ -96,6 +102,12 @@ char ChooseKey(Context& context, std::string_view key_set) {
 
 void WaitAnyKey(Context& context) {
   context.terminal.ReadKey(context.screen, CursorShape::Hidden);
+}
+
+void WaitAnyKeyOrBreak(Context& context) {
+  if (IsBreakKey(context.terminal.ReadKey(context.screen, CursorShape::Hidden))) {
+    EndAtBreak(context);
+  }
 }
 
 float PromptNumber(Context& context, std::string_view prompt) {

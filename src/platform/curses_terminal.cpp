@@ -46,8 +46,11 @@ constexpr int kColumns = Screen::kMaxColumns;
 constexpr int kEscapeDelayMs = 25;
 
 // Cursor styles (DECSCUSR): a steady underline in overtype mode, a steady block in insert mode.
+// Style 0 is the terminal's own, whatever the user has set it to; the terminal description's
+// reset (Se) forces a steady block instead.
 constexpr int kUnderlineStyle = 4;
 constexpr int kBlockStyle = 2;
+constexpr int kTerminalsOwnStyle = 0;
 
 // Terminals answer their queries within a millisecond or two, even over a network link of some
 // distance; one that has not answered by then is taken to have no answer.
@@ -57,10 +60,10 @@ constexpr std::chrono::milliseconds kProbeTimeout{150};
 bool g_active = false;
 
 // What puts the terminal back when a signal ends the program.
-std::string RestoreSequence(bool reset_cursor_style) {
-  std::string sequence = Capability("sgr0") + Capability("cnorm");
-  if (reset_cursor_style) sequence += Capability("Se");
-  return sequence + Capability("rmkx") + Capability("rmcup");
+// `cursor_style_reset` is empty while the program has left the cursor style alone.
+std::string RestoreSequence(const std::string& cursor_style_reset) {
+  return Capability("sgr0") + Capability("cnorm") + cursor_style_reset + Capability("rmkx") +
+         Capability("rmcup");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -135,8 +138,30 @@ void UndefineKeypadSequences() {
   }
 }
 
+// A terminal whose mouse reporting an earlier program left on sends a report for every click.
+// Curses would name the report's start as the mouse key and leave the rest to be typed; without
+// it the key decoder takes the whole report as one key.
+void UndefineMouseSequence() {
+  const char* sequence = tigetstr("kmous");
+  if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1) || *sequence == '\0') return;
+  if (key_defined(sequence) > 0) define_key(sequence, 0);
+}
+
+// How the terminal sends typed characters: as the locale says. A locale with a multibyte set
+// other than UTF-8 has its single-byte characters only.
+InputEncoding InputEncodingOfLocale() {
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return InputEncoding::Utf8();
+  std::array<char32_t, 256> characters{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const wint_t character = std::btowc(byte);
+    characters[byte] = character == WEOF ? 0 : static_cast<char32_t>(character);
+  }
+  return InputEncoding::SingleByte(characters);
+}
+
 RuntimeKeyCodes DefineKeySequences() {
   UndefineKeypadSequences();
+  UndefineMouseSequence();
   for (const KnownSequence& sequence : kKnownSequences) {
     if (key_defined(sequence.bytes) == 0) define_key(sequence.bytes, sequence.code);
   }
@@ -281,7 +306,7 @@ struct CursesTerminal::Curses {
   std::array<cchar_t, 256> cells{};
   int escape_delay_ms = kEscapeDelayMs;
   std::string cursor_style_capability;            // Ss, empty when the terminal has none
-  int cursor_style = 0;                           // the style last set, 0 for the terminal's own
+  int cursor_style = kTerminalsOwnStyle;          // the style last set
   termios saved_modes{};                          // the terminal modes from before the start
   std::optional<PictureSetting> picture_setting;  // none: the graphics mode cannot be shown
   bool graphics_mode = false;
@@ -396,18 +421,27 @@ struct CursesTerminal::Curses {
     }
   }
 
-  void SetCursorStyle(int style) {
-    if (cursor_style_capability.empty() || style == cursor_style) return;
-    if (cursor_style == 0) ArmRestore(/*reset_cursor_style=*/true);
+  // The bytes that set cursor style `style`; empty when the terminal has no styles.
+  std::string CursorStyleSequence(int style) const {
+    if (cursor_style_capability.empty()) return {};
     const char* sequence = tiparm(cursor_style_capability.c_str(), style);
-    if (sequence == nullptr) return;
+    return sequence != nullptr ? sequence : "";
+  }
+
+  void SetCursorStyle(int style) {
+    if (style == cursor_style) return;
+    const std::string sequence = CursorStyleSequence(style);
+    if (sequence.empty()) return;
+    if (cursor_style == kTerminalsOwnStyle) {
+      ArmRestore(CursorStyleSequence(kTerminalsOwnStyle));
+    }
     WriteToTerminal(sequence);
     cursor_style = style;
   }
 
-  void ArmRestore(bool reset_cursor_style) {
+  void ArmRestore(const std::string& cursor_style_reset) {
     ArmTerminalRestore(fileno(output), STDIN_FILENO, saved_modes,
-                       RestoreSequence(reset_cursor_style));
+                       RestoreSequence(cursor_style_reset));
   }
 
   void ShowSizeRequest() {
@@ -441,17 +475,20 @@ struct CursesTerminal::Curses {
     throw ProgramExit{1};
   }
 
-  // The next input; nothing when `timeout_ms` (not -1) passed without one.
+  // The next input; nothing when `timeout_ms` (not -1) passed without one. Bytes, not
+  // characters: curses' own character reading gives up on a byte that is no character and
+  // keeps every key after it, so the key decoder puts the characters together itself.
   std::optional<CursesInput> Read(int timeout_ms) {
     WINDOW* input = InputWindow();
     wtimeout(input, timeout_ms);
     for (;;) {
       if (HangUpReceived()) EndWithFailure();  // the last wait for a key ended on it
-      wint_t value = 0;
       errno = 0;
-      const int result = wget_wch(input, &value);
-      if (result == KEY_CODE_YES) return CursesInput::KeyCode(static_cast<int>(value));
-      if (result == OK) return CursesInput::Character(static_cast<char32_t>(value));
+      const int result = wgetch(input);
+      if (result >= KEY_MIN) return CursesInput::KeyCode(result);
+      if (result >= 0 && result <= UCHAR_MAX) {
+        return CursesInput::Byte(static_cast<std::uint8_t>(result));
+      }
       if (timeout_ms >= 0) return std::nullopt;
       if (errno != EINTR) EndWithFailure();  // the end of input: the terminal has gone
     }
@@ -514,7 +551,9 @@ struct CursesTerminal::Curses {
     ended = true;
     DisarmTerminalRestore();
     if (picture_shown) WriteToTerminal(PictureRemovalBytes(*picture_setting));
-    if (cursor_style != 0) WriteToTerminal(Capability("Se"));
+    if (cursor_style != kTerminalsOwnStyle) {
+      WriteToTerminal(CursorStyleSequence(kTerminalsOwnStyle));
+    }
     curs_set(1);
     endwin();
     if (window != nullptr) delwin(window);
@@ -581,14 +620,14 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(Options options) {
   typeahead(-1);  // always finish a picture, even with keys waiting
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
   curses->escape_delay_ms = get_escdelay();
-  curses->decoder = KeyDecoder(DefineKeySequences());
+  curses->decoder = KeyDecoder(DefineKeySequences(), InputEncodingOfLocale());
   for (int code = 0; code < 256; ++code) {
     curses->cells[code] = CellOf(static_cast<std::uint8_t>(code));
   }
   curses->cursor_style_capability = Capability("Ss");
   curs_set(0);
 
-  curses->ArmRestore(/*reset_cursor_style=*/false);
+  curses->ArmRestore(/*cursor_style_reset=*/"");
   HoldWakingSignals();
   g_active = true;
   return std::unique_ptr<CursesTerminal>(new CursesTerminal(std::move(curses)));

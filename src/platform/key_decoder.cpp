@@ -154,87 +154,168 @@ RuntimeKeyCodes RuntimeKeyCodes::FromTerminfo() {
   return codes;
 }
 
-DecodedInput KeyDecoder::DecodeAlone(CursesInput input) const {
-  if (input.is_key_code) {
-    const int code = static_cast<int>(input.value);
-    if (code == KEY_RESIZE) return kResize;
-    // Terminals send Backspace as DEL or ^H; either is the program's Backspace.
-    if (code == KEY_BACKSPACE) return Character(kBackspace);
-    if (code == KEY_ENTER) return Character(kEnter);
-    if (auto character = KeypadCharacter(code)) return Character(*character);
-    if (auto key = FixedKeyCode(code)) return Extended(*key);
-    if (auto key = codes_.Find(code)) return Extended(*key);
-    return kUnnamed;
-  }
-  const std::uint32_t c = input.value;
+DecodedInput KeyDecoder::DecodeKeyCode(int code) const {
+  if (code == KEY_RESIZE) return kResize;
+  // Terminals send Backspace as DEL or ^H; either is the program's Backspace.
+  if (code == KEY_BACKSPACE) return Character(kBackspace);
+  if (code == KEY_ENTER) return Character(kEnter);
+  if (auto character = KeypadCharacter(code)) return Character(*character);
+  if (auto key = FixedKeyCode(code)) return Extended(*key);
+  if (auto key = codes_.Find(code)) return Extended(*key);
+  return kUnnamed;
+}
+
+DecodedInput KeyDecoder::DecodeCharacter(char32_t c) const {
   if (c == kDeleteCharacter) return Character(kBackspace);
   // Ctrl+Space (NUL) delivers no character on the PC keyboard either.
   if (c == 0) return kUnnamed;
   if (c < 32) return Character(static_cast<std::uint8_t>(c));
-  if (auto code = CodeOfCharacter(static_cast<char32_t>(c))) return Character(*code);
+  if (auto code = CodeOfCharacter(c)) return Character(*code);
   return kRefused;
 }
 
 std::vector<DecodedInput> KeyDecoder::Feed(CursesInput input) {
-  const bool is_escape = !input.is_key_code && input.value == kEscapeCharacter;
   switch (state_) {
     case State::Ground:
-      if (is_escape) {
-        state_ = State::Escape;
-        return {};
-      }
-      return {DecodeAlone(input)};
-
+      return FeedGround(input);
     case State::Escape:
-      if (is_escape) return {kEscapeKey};  // the first Esc stood alone; the second waits
-      if (input.is_key_code && input.value == static_cast<std::uint32_t>(KEY_RESIZE)) {
-        state_ = State::Ground;
-        return {kEscapeKey, kResize};
-      }
-      if (!input.is_key_code && (input.value == '[' || input.value == 'O')) {
-        state_ = input.value == '[' ? State::Csi : State::Ss3;
-        sequence_has_bytes_ = false;
-        sequence_private_ = false;
-        return {};
-      }
-      state_ = State::Ground;
-      if (!input.is_key_code && IsAsciiLetter(input.value)) {
-        return {KeyOf(Key::Extended(ExtendedKey::AltLetter, UpperCase(input.value)))};
-      }
-      return {kUnnamed};  // Alt with a key that is no letter
-
+      return FeedEscape(input);
     case State::Csi:
     case State::Ss3:
-      if (ContinuesSequence(input)) {
-        if (state_ == State::Csi && !sequence_has_bytes_ && input.value == '?') {
-          sequence_private_ = true;
-        }
-        sequence_has_bytes_ = true;
-        return {};
-      }
-      {
-        const State sequence = state_;
-        state_ = State::Ground;
-        if (sequence == State::Ss3 && !sequence_has_bytes_ && !input.is_key_code) {
-          if (auto character = KeypadCharacterOfSequence(input.value))
-            return {Character(*character)};
-        }
-        // The terminal's answers to the program's questions (its device attributes, its cell
-        // size) that came too late to be waited for: no key sends them, so they are dropped.
-        if (sequence == State::Csi && !input.is_key_code &&
-            ((input.value == 'c' && sequence_private_) || input.value == 't')) {
-          return {};
-        }
-      }
-      if (EndsSequence(input)) return {kUnnamed};
-      // A broken sequence: it counts as one unknown key, and the input stands on its own.
-      {
-        std::vector<DecodedInput> results{kUnnamed};
-        for (DecodedInput result : Feed(input)) results.push_back(result);
-        return results;
-      }
+    case State::MouseReport:
+      return FeedSequence(input);
+    case State::Character:
+      return FeedCharacter(input);
   }
   return {};
+}
+
+std::vector<DecodedInput> KeyDecoder::FeedGround(CursesInput input) {
+  if (input.is_key_code) return {DecodeKeyCode(static_cast<int>(input.value))};
+  const auto byte = static_cast<std::uint8_t>(input.value);
+  if (byte == kEscapeCharacter) {
+    state_ = State::Escape;
+    return {};
+  }
+  if (byte < 0x80) return {DecodeCharacter(byte)};
+  return StartCharacter(byte, /*after_escape=*/false);
+}
+
+std::vector<DecodedInput> KeyDecoder::FeedEscape(CursesInput input) {
+  state_ = State::Ground;
+  if (input.is_key_code) {
+    if (input.value == static_cast<std::uint32_t>(KEY_RESIZE)) return {kEscapeKey, kResize};
+    return {kUnnamed};  // Alt with a key that is no letter
+  }
+  const auto byte = static_cast<std::uint8_t>(input.value);
+  if (byte == kEscapeCharacter) {
+    state_ = State::Escape;  // the first Esc stood alone; the second waits
+    return {kEscapeKey};
+  }
+  if (byte == '[' || byte == 'O') {
+    state_ = byte == '[' ? State::Csi : State::Ss3;
+    sequence_has_bytes_ = false;
+    sequence_private_ = false;
+    return {};
+  }
+  if (IsAsciiLetter(byte)) {
+    return {KeyOf(Key::Extended(ExtendedKey::AltLetter, UpperCase(byte)))};
+  }
+  if (byte < 0x80) return {kUnnamed};
+  return StartCharacter(byte, /*after_escape=*/true);
+}
+
+std::vector<DecodedInput> KeyDecoder::FeedSequence(CursesInput input) {
+  if (state_ == State::MouseReport) {
+    // Button and position, one byte each, whatever their values.
+    if (input.is_key_code) return BreakOff(kUnnamed, input);
+    if (--mouse_bytes_left_ > 0) return {};
+    state_ = State::Ground;
+    return {kUnnamed};
+  }
+  if (ContinuesSequence(input)) {
+    if (state_ == State::Csi && !sequence_has_bytes_ && input.value == '?') {
+      sequence_private_ = true;
+    }
+    sequence_has_bytes_ = true;
+    return {};
+  }
+  const State sequence = state_;
+  if (sequence == State::Ss3 && !sequence_has_bytes_ && !input.is_key_code) {
+    if (auto character = KeypadCharacterOfSequence(input.value)) {
+      state_ = State::Ground;
+      return {Character(*character)};
+    }
+  }
+  if (!EndsSequence(input)) return BreakOff(kUnnamed, input);
+  // The terminal's answers to the program's questions (its device attributes, its cell size)
+  // that came too late to be waited for: no key sends them, so they are dropped.
+  if (sequence == State::Csi && ((input.value == 'c' && sequence_private_) || input.value == 't')) {
+    state_ = State::Ground;
+    return {};
+  }
+  // A mouse report in the oldest form: ESC [ M and three bytes of its own.
+  if (sequence == State::Csi && !sequence_has_bytes_ && input.value == 'M') {
+    state_ = State::MouseReport;
+    mouse_bytes_left_ = 3;
+    return {};
+  }
+  state_ = State::Ground;
+  return {kUnnamed};
+}
+
+std::vector<DecodedInput> KeyDecoder::StartCharacter(std::uint8_t byte, bool after_escape) {
+  state_ = State::Ground;
+  if (!encoding_.utf8) {
+    if (after_escape) return {kUnnamed};
+    const char32_t character = encoding_.characters[byte];
+    return {character == 0 ? kRefused : DecodeCharacter(character)};
+  }
+  // The first byte of a UTF-8 character gives its length and the range of the byte after it;
+  // the ranges leave out overlong forms, surrogates and values beyond U+10FFFF.
+  next_lowest_ = 0x80;
+  next_highest_ = 0xBF;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    character_bytes_left_ = 1;
+    character_ = byte & 0x1F;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    character_bytes_left_ = 2;
+    character_ = byte & 0x0F;
+    if (byte == 0xE0) next_lowest_ = 0xA0;
+    if (byte == 0xED) next_highest_ = 0x9F;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    character_bytes_left_ = 3;
+    character_ = byte & 0x07;
+    if (byte == 0xF0) next_lowest_ = 0x90;
+    if (byte == 0xF4) next_highest_ = 0x8F;
+  } else {
+    return {kRefused};  // a byte that starts no character
+  }
+  character_after_escape_ = after_escape;
+  state_ = State::Character;
+  return {};
+}
+
+std::vector<DecodedInput> KeyDecoder::FeedCharacter(CursesInput input) {
+  const auto byte = static_cast<std::uint8_t>(input.value);
+  if (input.is_key_code || byte < next_lowest_ || byte > next_highest_) {
+    return BreakOff(kRefused, input);
+  }
+  character_ = (character_ << 6) | (byte & 0x3F);
+  next_lowest_ = 0x80;
+  next_highest_ = 0xBF;
+  if (--character_bytes_left_ > 0) return {};
+  state_ = State::Ground;
+  // Alt with a character that is no letter.
+  if (character_after_escape_) return {kUnnamed};
+  return {DecodeCharacter(character_)};
+}
+
+std::vector<DecodedInput> KeyDecoder::BreakOff(DecodedInput broken, CursesInput input) {
+  state_ = State::Ground;
+  std::vector<DecodedInput> results{broken};
+  for (DecodedInput result : Feed(input)) results.push_back(result);
+  return results;
 }
 
 std::vector<DecodedInput> KeyDecoder::Flush() {
@@ -246,12 +327,15 @@ std::vector<DecodedInput> KeyDecoder::Flush() {
     case State::Escape:
       return {kEscapeKey};
     case State::Csi:
+    case State::MouseReport:
       return {kUnnamed};  // Alt+[, or a cut-off sequence
     case State::Ss3:
       if (!sequence_has_bytes_) {
         return {KeyOf(Key::Extended(ExtendedKey::AltLetter, 'O'))};
       }
       return {kUnnamed};
+    case State::Character:
+      return {kRefused};  // the rest of the character never came
   }
   return {};
 }

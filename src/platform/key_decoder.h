@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -9,8 +10,8 @@
 
 namespace lumivant {
 
-// One result of the curses wide-character read: a key code (KEY_LEFT, KEY_F(1) ...) or a
-// character.
+// One result of the curses read: a key code (KEY_LEFT, KEY_F(1) ...) for a sequence the terminal
+// description knows, or one byte of what the terminal sent.
 struct CursesInput {
   bool is_key_code = false;
   std::uint32_t value = 0;
@@ -18,8 +19,18 @@ struct CursesInput {
   static constexpr CursesInput KeyCode(int code) {
     return CursesInput{true, static_cast<std::uint32_t>(code)};
   }
-  static constexpr CursesInput Character(char32_t character) {
-    return CursesInput{false, static_cast<std::uint32_t>(character)};
+  static constexpr CursesInput Byte(std::uint8_t byte) { return CursesInput{false, byte}; }
+};
+
+// How the terminal sends typed characters: in UTF-8, or one byte for each character of a
+// single-byte character set (the locale's), given as the character of every byte, 0 for none.
+struct InputEncoding {
+  bool utf8 = true;
+  std::array<char32_t, 256> characters{};
+
+  static InputEncoding Utf8() { return {}; }
+  static InputEncoding SingleByte(const std::array<char32_t, 256>& characters) {
+    return {false, characters};
   }
 };
 
@@ -42,7 +53,7 @@ struct DecodedInput {
   enum class Kind {
     Key,      // `key` was pressed
     Resize,   // the terminal changed its size
-    Refused,  // a character the character set does not have: beep, and nothing else
+    Refused,  // a character the set does not have, or bytes that are none: beep, nothing else
   };
   Kind kind = Kind::Key;
   Key key;
@@ -51,37 +62,57 @@ struct DecodedInput {
 };
 
 // Turns what curses delivers into the program's keys. Curses decodes the sequences the
-// terminal description knows; what it hands back as Esc followed by more input is paired here:
-// Esc and a letter within the escape delay is Alt+letter, and an escape sequence curses does
-// not know is swallowed whole as one unnamed extended key, so that it never reaches an entry as
-// typed characters. A terminal's late answer to a query (device attributes, cell size) is no
-// key at all.
+// terminal description knows; the rest is decoded here. The bytes of a typed character are put
+// together; a byte that cannot be part of one is refused, and the next byte starts afresh. Esc
+// and a letter within the escape delay is Alt+letter. An escape sequence curses does not know
+// (a mouse report among them) is swallowed whole as one unnamed extended key, so that it never
+// reaches an entry as typed characters. A terminal's late answer to a query (device attributes,
+// cell size) is no key at all.
 class KeyDecoder {
  public:
-  explicit KeyDecoder(RuntimeKeyCodes codes = {}) : codes_(std::move(codes)) {}
+  explicit KeyDecoder(RuntimeKeyCodes codes = {}, InputEncoding encoding = InputEncoding::Utf8())
+      : codes_(std::move(codes)), encoding_(encoding) {}
 
-  // The results that `input` completes, oldest first; none while an Esc or a sequence is open.
+  // The results that `input` completes, oldest first; none while a key is still open.
   std::vector<DecodedInput> Feed(CursesInput input);
-  // No further input came in time: ends an open Esc (a lone Esc) or sequence.
+  // No further input came in time: ends an open Esc (a lone Esc), sequence or character.
   std::vector<DecodedInput> Flush();
-  // Forgets an open Esc or sequence (the type-ahead was discarded).
+  // Forgets an open Esc, sequence or character (the type-ahead was discarded).
   void Reset() { state_ = State::Ground; }
 
   // An Esc waits for what follows. Curses has already waited the escape delay before it
   // delivered the Esc, so whatever belongs to it is there at once.
   bool escape_open() const { return state_ == State::Escape; }
-  // The middle of an escape sequence waits: its rest may still be on its way.
-  bool sequence_open() const { return state_ == State::Csi || state_ == State::Ss3; }
+  // The middle of an escape sequence or of a character waits: its rest may still be on its way.
+  bool sequence_open() const { return state_ != State::Ground && state_ != State::Escape; }
 
  private:
-  enum class State { Ground, Escape, Csi, Ss3 };
+  enum class State { Ground, Escape, Csi, Ss3, MouseReport, Character };
 
-  DecodedInput DecodeAlone(CursesInput input) const;
+  DecodedInput DecodeKeyCode(int code) const;
+  DecodedInput DecodeCharacter(char32_t character) const;
+  std::vector<DecodedInput> FeedGround(CursesInput input);
+  std::vector<DecodedInput> FeedEscape(CursesInput input);
+  std::vector<DecodedInput> FeedSequence(CursesInput input);
+  std::vector<DecodedInput> FeedCharacter(CursesInput input);
+  // Starts a character at its first byte, or refuses the byte.
+  std::vector<DecodedInput> StartCharacter(std::uint8_t byte, bool after_escape);
+  // The open key given up for `input`, which then stands on its own.
+  std::vector<DecodedInput> BreakOff(DecodedInput broken, CursesInput input);
 
   RuntimeKeyCodes codes_;
+  InputEncoding encoding_;
   State state_ = State::Ground;
   bool sequence_has_bytes_ = false;
   bool sequence_private_ = false;  // a control sequence whose parameters begin with '?'
+  int mouse_bytes_left_ = 0;
+  // The character being put together: its value so far, the bytes still to come, the range the
+  // next one must lie in, and whether an Esc came before it (Alt with that character).
+  char32_t character_ = 0;
+  int character_bytes_left_ = 0;
+  std::uint8_t next_lowest_ = 0x80;
+  std::uint8_t next_highest_ = 0xBF;
+  bool character_after_escape_ = false;
 };
 
 }  // namespace lumivant

@@ -50,7 +50,22 @@ int RetryOnInterrupt(auto call) {
   return result;
 }
 
+class DriverAbortFlag final : public PortAbortFlag {
+ public:
+  std::optional<bool> Get(int fd) override {
+    int flags = 0;
+    if (::ioctl(fd, LPGETFLAGS, &flags) != 0) return std::nullopt;
+    return (flags & LP_ABORT) != 0;
+  }
+  bool Set(int fd, bool on) override { return ::ioctl(fd, LPABORT, on ? 1 : 0) == 0; }
+};
+
 }  // namespace
+
+PortAbortFlag& PortAbortFlag::OfDriver() {
+  static DriverAbortFlag driver;
+  return driver;
+}
 
 int PrinterErrorCode(int error_number, bool during_open, const int* status) {
   switch (error_number) {
@@ -93,6 +108,8 @@ PrinterDevice::~PrinterDevice() {
 
 void PrinterDevice::Close() {
   if (fd_ < 0) return;
+  if (abort_flag_found_) abort_flag_.Set(fd_, *abort_flag_found_);
+  abort_flag_found_.reset();
   ::flock(fd_, LOCK_UN);
   ::close(fd_);
   fd_ = -1;
@@ -143,6 +160,13 @@ void PrinterDevice::Open() {
 
   fd_ = fd;
   is_device_ = S_ISCHR(info.st_mode);
+  // A device that knows no abort flag (a terminal, /dev/null) is written as it is.
+  if (is_device_) {
+    const std::optional<bool> found = abort_flag_.Get(fd_);
+    if (!found.value_or(false) && abort_flag_.Set(fd_, true)) {
+      abort_flag_found_ = found.value_or(false);
+    }
+  }
 }
 
 void PrinterDevice::Write(std::uint8_t byte) {

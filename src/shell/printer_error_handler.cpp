@@ -8,7 +8,8 @@ void PrinterErrorHandler(Context& context, const Error& error) {
   if (error.code() != kDeviceFault && error.code() != kOutOfPaper) throw error;
   // The failed statement has already handed output back to the screen.
   context.out.Write({{"Printer error-correct and press any key", EndLine}});
-  WaitAnyKey(context);
+  // A printer that stays broken would hold the user here for good; Ctrl+C is the way out.
+  WaitAnyKeyOrBreak(context);
   if (error.code() == kOutOfPaper) context.film_speed_cursor.SetBackToFirst();
 }
 

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/device_node.h"
 #include "e2e/pty_session.h"
 #include "e2e/spool_file.h"
 #include "support/worked_chart.h"
@@ -425,7 +426,8 @@ TEST_F(ChartTest, SpoolFileAtTheFileSizeLimitAbandonsToTheNotice) {
 
 TEST_F(ChartTest, OutOfPaperAsksAgainAfterEveryKey) {
   // Writing to /dev/full fails as a printer out of paper does, and nothing ever fixes it.
-  Start("/dev/full");
+  const DeviceNode full("/dev/full");
+  Start(full.path());
   session().Type(kWorkedChart);
   ASSERT_TRUE(ScreenBecomes(Screen(ChartLines(kWorkedRowsInches))));
 
@@ -438,16 +440,17 @@ TEST_F(ChartTest, OutOfPaperAsksAgainAfterEveryKey) {
   ASSERT_TRUE(ScreenBecomes(Screen({kMessage, kMessage})));
   ExpectCursor(2, 0, false);
 
-  // Every key answers, Ctrl+C and extended keys included, and keys typed ahead answer at once:
-  // 32 messages in all scroll the window, leaving the cursor on an empty row 24.
-  session().Type("\x03");
+  // Every key answers, control and extended keys included (Ctrl+C aside: it ends the program),
+  // and keys typed ahead answer at once: 32 messages in all scroll the window, leaving the
+  // cursor on an empty row 24.
+  session().Type("\x04");
   session().PressKey(VTERM_KEY_UP);
   session().PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(5)));
   session().Type(std::string(27, 'x'));
   ASSERT_TRUE(ScreenBecomes(Screen(std::vector<std::string>(23, kMessage))));
   ExpectCursor(23, 0, false);
 
-  // There is no way on from inside the program; closing the terminal ends it.
+  // Closing the terminal ends it too.
   session().HangUp();
   EXPECT_TRUE(session().WaitForExit().has_value());
 }

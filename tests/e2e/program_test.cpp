@@ -166,5 +166,42 @@ TEST_F(ProgramTest, CtrlCAtAPromptEndsWithStatusZero) {
   EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
+// The program sets the cursor style at prompts; when it ends it hands the terminal back its own
+// style (0), not a steady block, and a run that never showed a prompt sends no style at all.
+TEST(CursorStyleTest, TheTerminalsOwnCursorStyleIsPutBackWhereverTheProgramChangedIt) {
+  struct Case {
+    const char* what;
+    const char* keys;  // after the notice screen
+    std::vector<std::string> styles;
+  };
+  const Case cases[] = {
+      {"quit from the menu", "q", {}},
+      {"a chart, then quit", "d50\r1.8\r22\r120\rrq", {"4", "0"}},
+      {"insert mode, then the chart, then quit",
+       "d\x12"
+       "50\r1.8\r22\r120\rrq",
+       {"4", "2", "4", "0"}},
+      {"ctrl+c at a prompt", "d12\x03", {"4", "0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionOptions options;
+    options.arguments = {"--no-title"};
+    PtySession session(kProgram, options);
+    ASSERT_TRUE(session.WaitForText("press any key"));
+    session.Type(" ");
+    ASSERT_TRUE(session.WaitForText("Select:"));
+    session.Type(c.keys);
+    if (session.WaitForText("Hit any key to return to system", milliseconds(1000))) {
+      session.WaitUntilStill(milliseconds(700));
+      session.Type(" ");
+    }
+    const auto status = session.WaitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_EQ(session.CursorStyles(), c.styles);
+  }
+}
+
 }  // namespace
 }  // namespace lumivant::e2e

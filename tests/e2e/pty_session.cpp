@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <regex>
 #include <stdexcept>
 #include <thread>
 
@@ -294,6 +295,16 @@ CursorState PtySession::Cursor() const {
   VTermPos position{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
   return CursorState{position.row, position.col, cursor_visible_, cursor_shape_};
+}
+
+std::vector<std::string> PtySession::CursorStyles() const {
+  static const std::regex kStyle("\x1b\\[([0-9]*) q");
+  std::vector<std::string> styles;
+  for (auto it = std::sregex_iterator(output_.begin(), output_.end(), kStyle);
+       it != std::sregex_iterator(); ++it) {
+    styles.push_back((*it)[1]);
+  }
+  return styles;
 }
 
 termios PtySession::Modes() const {

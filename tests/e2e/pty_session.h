@@ -86,6 +86,8 @@ class PtySession {
   std::size_t bytes_received() const { return output_.size(); }
   // Those bytes themselves.
   const std::string& output() const { return output_; }
+  // The cursor styles (DECSCUSR, ESC [ n SP q) among them, as their parameters in order.
+  std::vector<std::string> CursorStyles() const;
   pid_t pid() const { return pid_; }
   // The terminal modes (echo, canonical input ...) the program has left set.
   termios Modes() const;

@@ -432,6 +432,8 @@ TEST(TerminalTest, TheTerminalIsRestoredHoweverTheProgramEnds) {
     EXPECT_FALSE(session.alt_screen());
     EXPECT_TRUE(session.Cursor().visible);
     EXPECT_EQ(session.Cursor().shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+    // The terminal's own style, not a steady block.
+    EXPECT_EQ(session.CursorStyles(), (std::vector<std::string>{"4", "0"}));
     EXPECT_EQ(session.Modes().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
   }
 }

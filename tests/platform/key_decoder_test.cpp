@@ -3,7 +3,9 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumivant {
@@ -27,8 +29,14 @@ RuntimeKeyCodes XtermCodes() {
 CursesInput Code(int code) {
   return CursesInput::KeyCode(code);
 }
-CursesInput Char(char32_t c) {
-  return CursesInput::Character(c);
+CursesInput Char(char c) {
+  return CursesInput::Byte(static_cast<std::uint8_t>(c));
+}
+// Each byte of `text` as its input.
+std::vector<CursesInput> Bytes(std::string_view text) {
+  std::vector<CursesInput> inputs;
+  for (char c : text) inputs.push_back(Char(c));
+  return inputs;
 }
 
 DecodedInput Pressed(Key key) {
@@ -125,46 +133,120 @@ TEST(KeyDecoderTest, KeyCodesBecomeTheProgramsExtendedKeys) {
 
 TEST(KeyDecoderTest, CharactersBecomeCodes) {
   Check({
-      {"letter", {Char(U'a')}, false, {Typed('a')}},
-      {"digit", {Char(U'7')}, false, {Typed('7')}},
-      {"enter", {Char(U'\r')}, false, {Typed(kEnter)}},
-      {"ctrl j", {Char(U'\n')}, false, {Typed(10)}},
-      {"tab", {Char(U'\t')}, false, {Typed(kTab)}},
-      {"ctrl c", {Char(U'\x03')}, false, {Typed(kCtrlC)}},
-      {"ctrl s", {Char(U'\x13')}, false, {Typed(19)}},
-      {"ctrl q", {Char(U'\x11')}, false, {Typed(17)}},
-      {"ctrl v", {Char(U'\x16')}, false, {Typed(22)}},
-      {"ctrl backslash", {Char(U'\x1C')}, false, {Typed(28)}},
-      {"ctrl h", {Char(U'\b')}, false, {Typed(kBackspace)}},
-      {"DEL from the backspace key", {Char(U'\x7F')}, false, {Typed(kBackspace)}},
-      {"ctrl space has no character", {Char(U'\0')}, false, {Extended(ExtendedKey::Other)}},
-      {"e acute", {Char(U'\u00E9')}, false, {Typed(130)}},
-      {"euro: refused", {Char(U'\u20AC')}, false, {kRefused}},
-      {"C1 control: refused", {Char(U'\u0085')}, false, {kRefused}},
+      {"letter", {Char('a')}, false, {Typed('a')}},
+      {"digit", {Char('7')}, false, {Typed('7')}},
+      {"enter", {Char('\r')}, false, {Typed(kEnter)}},
+      {"ctrl j", {Char('\n')}, false, {Typed(10)}},
+      {"tab", {Char('\t')}, false, {Typed(kTab)}},
+      {"ctrl c", {Char('\x03')}, false, {Typed(kCtrlC)}},
+      {"ctrl s", {Char('\x13')}, false, {Typed(19)}},
+      {"ctrl q", {Char('\x11')}, false, {Typed(17)}},
+      {"ctrl v", {Char('\x16')}, false, {Typed(22)}},
+      {"ctrl backslash", {Char('\x1C')}, false, {Typed(28)}},
+      {"ctrl h", {Char('\b')}, false, {Typed(kBackspace)}},
+      {"DEL from the backspace key", {Char('\x7F')}, false, {Typed(kBackspace)}},
+      {"ctrl space has no character", {Char('\0')}, false, {Extended(ExtendedKey::Other)}},
+      {"e acute in UTF-8", Bytes("\u00E9"), false, {Typed(130)}},
+      {"sharp s in UTF-8", Bytes("\u00DF"), false, {Typed(225)}},
+      {"house in UTF-8", Bytes("\u2302"), false, {Typed(127)}},
+      {"euro: refused", Bytes("\u20AC"), false, {kRefused}},
+      {"C1 control: refused", Bytes("\u0085"), false, {kRefused}},
+      {"four bytes, not in the set: refused once", Bytes("\U0001F600"), false, {kRefused}},
   });
 }
 
 TEST(KeyDecoderTest, EscapePairsWithWhatFollowsItAtOnce) {
   Check({
       {"lone escape", {Char(27)}, true, {Typed(kEscape)}},
-      {"alt+x", {Char(27), Char(U'x')}, false, {Alt('X')}},
-      {"alt+shift+x", {Char(27), Char(U'X')}, false, {Alt('X')}},
-      {"alt+digit", {Char(27), Char(U'1')}, false, {Extended(ExtendedKey::Other)}},
+      {"alt+x", {Char(27), Char('x')}, false, {Alt('X')}},
+      {"alt+shift+x", {Char(27), Char('X')}, false, {Alt('X')}},
+      {"alt+digit", {Char(27), Char('1')}, false, {Extended(ExtendedKey::Other)}},
       {"alt+arrow", {Char(27), Code(KEY_LEFT)}, false, {Extended(ExtendedKey::Other)}},
+      {"alt+e acute", Bytes("\x1b\u00E9"), false, {Extended(ExtendedKey::Other)}},
       {"two lone escapes", {Char(27), Char(27)}, true, {Typed(kEscape), Typed(kEscape)}},
-      {"escape then alt+a", {Char(27), Char(27), Char(U'a')}, false, {Typed(kEscape), Alt('A')}},
+      {"escape then alt+a", {Char(27), Char(27), Char('a')}, false, {Typed(kEscape), Alt('A')}},
       {"escape during a resize", {Char(27), Code(KEY_RESIZE)}, false, {Typed(kEscape), kResize}},
-      {"alt+[ alone", {Char(27), Char(U'[')}, true, {Extended(ExtendedKey::Other)}},
-      {"alt+O alone", {Char(27), Char(U'O')}, true, {Alt('O')}},
+      {"alt+[ alone", {Char(27), Char('[')}, true, {Extended(ExtendedKey::Other)}},
+      {"alt+O alone", {Char(27), Char('O')}, true, {Alt('O')}},
   });
 }
 
-TEST(KeyDecoderTest, UnknownEscapeSequencesAreOneKeyNotTypedCharacters) {
-  auto bytes = [](std::string_view text) {
-    std::vector<CursesInput> inputs;
-    for (char c : text) inputs.push_back(Char(static_cast<unsigned char>(c)));
-    return inputs;
+// A Latin-1 terminal sends é as the one byte 0xE9, and a stray byte can come from anywhere: it
+// is refused like a character outside the set, and the keys after it are keys again.
+TEST(KeyDecoderTest, BytesThatAreNoCharacterAreRefusedAndTheNextKeyStandsOnItsOwn) {
+  std::vector<CursesInput> then_left = Bytes("\xc3");
+  then_left.push_back(Code(KEY_LEFT));
+  Check({
+      {"a Latin-1 e acute, then a letter",
+       Bytes("\xe9"
+             "a"),
+       false,
+       {kRefused, Typed('a')}},
+      {"a Latin-1 e acute alone", Bytes("\xe9"), true, {kRefused}},
+      {"a continuation byte alone",
+       Bytes("\x80"
+             "a"),
+       false,
+       {kRefused, Typed('a')}},
+      {"a byte UTF-8 never uses",
+       Bytes("\xff"
+             "a"),
+       false,
+       {kRefused, Typed('a')}},
+      {"a first byte alone", Bytes("\xc3"), true, {kRefused}},
+      {"a first byte, then a digit",
+       Bytes("\xc3"
+             "5"),
+       false,
+       {kRefused, Typed('5')}},
+      {"a first byte, then an arrow", then_left, false, {kRefused, Extended(ExtendedKey::Left)}},
+      {"a first byte, then escape", Bytes("\xc3\x1b"), true, {kRefused, Typed(kEscape)}},
+      {"a first byte, then a character", Bytes("\xc3\u00e9"), false, {kRefused, Typed(130)}},
+      {"three bytes cut after two",
+       Bytes("\xe2\x82"
+             "a"),
+       false,
+       {kRefused, Typed('a')}},
+      {"an overlong slash", Bytes("\xc0\xaf"), false, {kRefused, kRefused}},
+      {"an overlong three-byte form", Bytes("\xe0\x80\xaf"), false, {kRefused, kRefused, kRefused}},
+      {"a surrogate", Bytes("\xed\xa0\x80"), false, {kRefused, kRefused, kRefused}},
+      {"beyond U+10FFFF",
+       Bytes("\xf4\x90\x80\x80"),
+       false,
+       {kRefused, kRefused, kRefused, kRefused}},
+  });
+}
+
+TEST(KeyDecoderTest, SingleByteLocaleTypesEachByteAsItsCharacter) {
+  std::array<char32_t, 256> latin1{};
+  for (int byte = 0; byte < 256; ++byte) latin1[byte] = static_cast<char32_t>(byte);
+  latin1[0xA4] = 0;  // a byte the set leaves out
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<DecodedInput> expected;
+  } cases[] = {
+      {"e acute", "\xe9", {Typed(130)}},
+      {"sharp s", "\xdf", {Typed(225)}},
+      {"no character", "\xa4", {kRefused}},
+      {"not in the PC set", "\xa9", {kRefused}},
+      {"alt+e acute", "\x1b\xe9", {Extended(ExtendedKey::Other)}},
+      {"a letter", "a", {Typed('a')}},
   };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyDecoder decoder({}, InputEncoding::SingleByte(latin1));
+    std::vector<DecodedInput> results;
+    for (const CursesInput& input : Bytes(c.bytes)) {
+      for (const DecodedInput& result : decoder.Feed(input)) results.push_back(result);
+    }
+    EXPECT_EQ(Describe(results), Describe(c.expected));
+    EXPECT_FALSE(decoder.escape_open() || decoder.sequence_open());
+  }
+}
+
+TEST(KeyDecoderTest, UnknownEscapeSequencesAreOneKeyNotTypedCharacters) {
+  auto bytes = Bytes;
   std::vector<CursesInput> broken = bytes("\x1b[1;");
   broken.push_back(Code(KEY_LEFT));
   Check({
@@ -191,6 +273,38 @@ TEST(KeyDecoderTest, UnknownEscapeSequencesAreOneKeyNotTypedCharacters) {
        bytes("\x1b[2\x1b"),
        true,
        {Extended(ExtendedKey::Other), Typed(kEscape)}},
+      {"private parameters", bytes("\x1b[?25;<1h"), false, {Extended(ExtendedKey::Other)}},
+      {"an intermediate byte", bytes("\x1b[1 q"), false, {Extended(ExtendedKey::Other)}},
+  });
+}
+
+// Mouse reporting that an earlier program left on: each report is one key, whatever its form.
+TEST(KeyDecoderTest, MouseReportsAreOneKeyEach) {
+  Check({
+      {"a click", Bytes("\x1b[<0;12;5M"), false, {Extended(ExtendedKey::Other)}},
+      {"its release, then a digit",
+       Bytes("\x1b[<0;12;5m"
+             "7"),
+       false,
+       {Extended(ExtendedKey::Other), Typed('7')}},
+      {"the oldest form",
+       Bytes("\x1b[M !!"
+             "7"),
+       false,
+       {Extended(ExtendedKey::Other), Typed('7')}},
+      {"the oldest form far right",
+       Bytes("\x1b[M \xff\xc3"),
+       false,
+       {Extended(ExtendedKey::Other)}},
+      {"the oldest form cut off", Bytes("\x1b[M "), true, {Extended(ExtendedKey::Other)}},
+      {"the oldest form as a key ends it",
+       [] {
+         std::vector<CursesInput> inputs = Bytes("\x1b[M ");
+         inputs.push_back(Code(KEY_UP));
+         return inputs;
+       }(),
+       false,
+       {Extended(ExtendedKey::Other), Extended(ExtendedKey::Up)}},
   });
 }
 
@@ -218,7 +332,12 @@ TEST(KeyDecoderTest, ResetForgetsAnOpenSequence) {
   EXPECT_TRUE(decoder.escape_open());
   decoder.Reset();
   EXPECT_FALSE(decoder.escape_open());
-  EXPECT_EQ(Describe(decoder.Feed(Char(U'x'))), Describe(std::vector<DecodedInput>{Typed('x')}));
+  EXPECT_EQ(Describe(decoder.Feed(Char('x'))), Describe(std::vector<DecodedInput>{Typed('x')}));
+  // So does it an unfinished character.
+  EXPECT_TRUE(decoder.Feed(Char('\xc3')).empty());
+  EXPECT_TRUE(decoder.sequence_open());
+  decoder.Reset();
+  EXPECT_EQ(Describe(decoder.Feed(Char('\xa9'))), Describe(std::vector<DecodedInput>{kRefused}));
 }
 
 }  // namespace

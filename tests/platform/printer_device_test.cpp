@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/lp.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +18,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/error.h"
 #include "console/output.h"
@@ -286,6 +290,100 @@ TEST(PrinterDeviceTest, CharacterDeviceIsWrittenDirectly) {
               for (char c : std::string("ABC\r\n")) printer.Write(static_cast<std::uint8_t>(c));
             }),
             std::nullopt);
+}
+
+// A printer port as the test wants its driver to answer, recording what it was asked to do.
+class FakeAbortFlag final : public PortAbortFlag {
+ public:
+  // `reports`: what the driver says the flag is (nothing: it cannot say); `settable`: whether
+  // it takes the request to change it.
+  FakeAbortFlag(std::optional<bool> reports, bool settable)
+      : reports_(reports), settable_(settable) {}
+  std::optional<bool> Get(int) override { return reports_; }
+  bool Set(int, bool on) override {
+    calls_.push_back(on ? "set" : "clear");
+    return settable_;
+  }
+  const std::vector<std::string>& calls() const { return calls_; }
+
+ private:
+  std::optional<bool> reports_;
+  bool settable_;
+  std::vector<std::string> calls_;
+};
+
+TEST(PrinterDeviceTest, PrinterPortReportsPaperOutWhileHeldAndIsPutBackAsFound) {
+  const struct {
+    const char* what;
+    std::optional<bool> reports;
+    bool settable;
+    std::vector<std::string> while_held;
+    std::vector<std::string> after;  // the printer let go
+  } cases[] = {
+      {"parallel port, flag off", false, true, {"set"}, {"set", "clear"}},
+      {"parallel port, flag already on", true, true, {}, {}},
+      {"USB printer: cannot say, put back to its default",
+       std::nullopt,
+       true,
+       {"set"},
+       {"set", "clear"}},
+      {"a device that refuses the flag", std::nullopt, false, {"set"}, {"set"}},
+  };
+  TemporaryDirectory directory;
+  const std::string node = CharacterDeviceNode(directory, "/dev/null");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeAbortFlag flag(c.reports, c.settable);
+    {
+      PrinterDevice printer(node, flag);
+      printer.Write('A');
+      printer.Write('B');
+      EXPECT_EQ(flag.calls(), c.while_held);
+    }
+    EXPECT_EQ(flag.calls(), c.after);
+  }
+
+  // A spool file is no port: nothing is asked.
+  const fs::path spool = directory.path() / "spool.prn";
+  WriteFile(spool, "");
+  FakeAbortFlag flag(false, true);
+  {
+    PrinterDevice printer(spool.string(), flag);
+    printer.Write('S');
+  }
+  EXPECT_EQ(flag.calls(), std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(spool), "S");
+}
+
+// A terminal knows no abort flag and answers the drivers' requests with an error (as /dev/null
+// does, above): it is printed to as before.
+TEST(PrinterDeviceTest, PseudoTerminalThatRefusesTheAbortFlagIsStillPrintedTo) {
+  // Raw, so that the bytes arrive at the master as sent.
+  int master = -1;
+  int slave = -1;
+  termios raw{};
+  cfmakeraw(&raw);
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, &raw, nullptr), 0);
+  const std::string slave_path = ::ttyname(slave);
+  const std::string bytes = "LENS = 50 \r\n\x7f\xb0";
+  {
+    PrinterDevice printer(slave_path);
+    EXPECT_EQ(RaisedCode([&] {
+                for (char c : bytes) printer.Write(static_cast<std::uint8_t>(c));
+              }),
+              std::nullopt);
+  }
+  std::string received;
+  char buffer[256];
+  pollfd ready{master, POLLIN, 0};
+  while (received.size() < bytes.size() && ::poll(&ready, 1, 1000) > 0) {
+    const ssize_t count = ::read(master, buffer, sizeof buffer);
+    if (count <= 0) break;
+    received.append(buffer, static_cast<std::size_t>(count));
+  }
+  EXPECT_EQ(received, bytes);
+  ::close(slave);
+  ::close(master);
 }
 
 TEST(PrinterDeviceTest, FullDeviceIsOutOfPaperOnWrite) {

@@ -39,6 +39,8 @@ struct ProgramFixture : ::testing::Test, ProgramRun {
   using ProgramRun::Run;
 };
 
+// The pictures keep their empty rows together.
+// clang-format off
 const std::vector<std::string> kNoticePicture = {
     "",
     "                        LUMIVANT Ver. 1.0",
@@ -94,6 +96,7 @@ const std::vector<std::string> kMenuPicture = {
     "",
     "",
 };
+// clang-format on
 
 TEST_F(ProgramFixture, NoticeScreenThenMenuAtTheirRowsAndColumns) {
   EXPECT_FALSE(Run());
@@ -218,6 +221,37 @@ TEST_F(PrinterFaultFixture, MessageThatDoesNotFitStartsOnANewLine) {
   context.out.Print(kPrinted);
   EXPECT_EQ(TrimmedRows(context.screen, 6, 6),
             std::vector<std::string>{"Printer error-correct and press any key"});
+}
+
+TEST_F(PrinterFaultFixture, CtrlCAtTheMessageEndsTheProgramAsAtAPrompt) {
+  struct Case {
+    const char* what;
+    Key key;
+  };
+  const Case cases[] = {{"ctrl+c", Key::Character(kCtrlC)},
+                        {"ctrl+break", Key::Extended(ExtendedKey::CtrlBreak)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    InstallPrinterErrorHandler(run.context);
+    run.printer.FailAt(0, kOutOfPaper, 1000);  // a printer that never recovers
+    run.terminal.Press(c.key);
+    run.terminal.Type("x");  // typed ahead of the pause: thrown away
+    run.terminal.TypeAfterDiscard(" ");
+    try {
+      run.context.out.Print(kPrinted);
+      ADD_FAILURE() << "the program did not end";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.status, 0);
+    }
+    EXPECT_EQ(TrimmedRows(run.terminal.last_shown(), 1, 4),
+              (std::vector<std::string>{"Printer error-correct and press any key", "*Break*",
+                                        "Hit any key to return to system", ""}));
+    EXPECT_EQ(run.terminal.discards(), 1);
+    EXPECT_EQ(run.terminal.pauses().size(), 1u);
+    EXPECT_EQ(run.terminal.keys_left(), 0u);
+    EXPECT_EQ(run.printer.bytes().size(), 0u);
+  }
 }
 
 TEST_F(PrinterFaultFixture, OtherPrinterCodesAreNotRetried) {
