@@ -315,13 +315,27 @@ struct CursesTerminal::Curses {
 
   ~Curses() { Restore(); }
 
-  static bool Fits() { return LINES >= kRows && COLS >= kColumns; }
+  // Row 25 lies outside the scrolling window and no screen of the program writes it, so a
+  // terminal of the common 24 rows shows rows 1 to 24 and loses nothing. Should row 25 ever be
+  // in use, the terminal needs all 25.
+  static bool UsesRow25(const Screen& screen_model) {
+    return screen_model.row() == kRows ||
+           screen_model.RowText(kRows).find_first_not_of(' ') != std::string::npos;
+  }
+  static int RowsNeeded(const Screen& screen_model) {
+    return UsesRow25(screen_model) ? kRows : kRows - 1;
+  }
+  static bool Fits(const Screen& screen_model) {
+    return LINES >= RowsNeeded(screen_model) && COLS >= kColumns;
+  }
+  // The rows of the screen the terminal shows: 25, or 24 on a terminal of 24 rows.
+  static int ShownRows() { return LINES >= kRows ? kRows : kRows - 1; }
 
   WINDOW* InputWindow() const { return layout_stale || window == nullptr ? stdscr : window; }
 
   void Layout() {
     if (window != nullptr) delwin(window);
-    window = newwin(kRows, kColumns, (LINES - kRows) / 2, (COLS - kColumns) / 2);
+    window = newwin(ShownRows(), kColumns, (LINES - ShownRows()) / 2, (COLS - kColumns) / 2);
     if (window == nullptr) throw std::runtime_error("lumivant: out of memory for the screen");
     keypad(window, TRUE);
     werase(stdscr);
@@ -333,8 +347,8 @@ struct CursesTerminal::Curses {
 
   void Draw(const Screen& screen_model, CursorShape shape) {
     if (ended) return;
-    if (!Fits()) {
-      ShowSizeRequest();
+    if (!Fits(screen_model)) {
+      ShowSizeRequest(screen_model);
       return;
     }
     // The size is checked here too: a discarded type-ahead may have taken curses' resize
@@ -343,7 +357,7 @@ struct CursesTerminal::Curses {
     const int width = screen_model.width();
     const int left = (kColumns - width) / 2;  // a 40-column screen stands in the middle
     std::array<cchar_t, kColumns> line;
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= ShownRows(); ++row) {
       for (int column = 0; column < kColumns; ++column) {
         const int cell_column = column - left + 1;
         const bool inside = cell_column >= 1 && cell_column <= width;
@@ -366,8 +380,8 @@ struct CursesTerminal::Curses {
   // so that what it believes is there stays true, and repaints everything at its next update.
   void DrawPicture(const Screen& screen_model) {
     if (ended) return;
-    if (!Fits()) {
-      ShowSizeRequest();
+    if (!Fits(screen_model)) {
+      ShowSizeRequest(screen_model);
       picture_shown = false;
       return;
     }
@@ -378,8 +392,9 @@ struct CursesTerminal::Curses {
     curs_set(0);
     clearok(curscr, TRUE);
     doupdate();
-    WriteToTerminal(PictureBytes(screen_model, *picture_setting,
-                                 {(LINES - kRows) / 2, (COLS - kColumns) / 2, LINES}));
+    WriteToTerminal(
+        PictureBytes(screen_model, *picture_setting,
+                     {(LINES - ShownRows()) / 2, (COLS - kColumns) / 2, LINES, ShownRows()}));
     clearok(curscr, TRUE);
     picture_shown = true;
   }
@@ -444,11 +459,12 @@ struct CursesTerminal::Curses {
                        RestoreSequence(cursor_style_reset));
   }
 
-  void ShowSizeRequest() {
+  void ShowSizeRequest(const Screen& screen_model) {
     curs_set(0);
     werase(stdscr);
     const std::vector<std::string> message =
-        WrapWords({"LUMIVANT needs a terminal of at least 80 columns and 25 rows.",
+        WrapWords({"LUMIVANT needs a terminal of at least 80 columns and " +
+                       std::to_string(RowsNeeded(screen_model)) + " rows.",
                    "This one has " + std::to_string(COLS) + " columns and " +
                        std::to_string(LINES) + " rows.",
                    "Please enlarge it, or press Ctrl+C to quit."},
@@ -512,7 +528,7 @@ struct CursesTerminal::Curses {
             beep();
             break;
           case DecodedInput::Kind::Key:
-            if (Fits()) return input.key;
+            if (Fits(screen_model)) return input.key;
             // The screen cannot be shown: a key would act on what the user cannot see.
             if (input.key == Key::Character(kCtrlC)) EndWithFailure();
             beep();

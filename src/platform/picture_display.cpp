@@ -2,6 +2,7 @@
 
 #include <chafa.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -167,9 +168,10 @@ std::string CharacterOf(std::uint8_t code, bool utf8) {
 // written cell covers twice as many terminal cells; the text stands in the middle of them, and
 // the rest of them are blank, so that nothing of the picture's own drawing of the glyphs shows
 // beside it.
-std::string TextsOverCells(const Screen& screen, const PictureSetting& setting, int top, int left) {
+std::string TextsOverCells(const Screen& screen, const PictureSetting& setting, int top, int left,
+                           int rows) {
   std::string bytes;
-  for (int row = 1; row <= Screen::kRows; ++row) {
+  for (int row = 1; row <= rows; ++row) {
     const std::string cells = screen.RowText(row);
     const std::size_t first = cells.find_first_not_of(' ');
     if (first == std::string::npos) continue;
@@ -202,6 +204,9 @@ std::string PictureBytes(const Screen& screen, const PictureSetting& requested,
   if (setting.protocol == PictureProtocol::Sixel && on_last_line && area.left > 0) {
     setting.protocol = PictureProtocol::CharacterCells;
   }
+  // Pixels of a picture cut short would stand out of place; cells can simply stop early.
+  const int rows = std::min(area.rows, kAreaRows);
+  if (rows < kAreaRows) setting.protocol = PictureProtocol::CharacterCells;
   std::string picture = ChafaPicture(*frame, setting);
   std::string bytes;
   switch (setting.protocol) {
@@ -219,14 +224,14 @@ std::string PictureBytes(const Screen& screen, const PictureSetting& requested,
     case PictureProtocol::CharacterCells: {
       // Each line placed where it belongs, so that nothing depends on how the terminal wraps.
       std::size_t start = 0;
-      for (int row = 0; row < kAreaRows && start <= picture.size(); ++row) {
+      for (int row = 0; row < rows && start <= picture.size(); ++row) {
         std::size_t end = picture.find('\n', start);
         if (end == std::string::npos) end = picture.size();
         bytes += CursorTo(area.top + row, area.left);
         bytes.append(picture, start, end - start);
         start = end + 1;
       }
-      bytes += TextsOverCells(screen, setting, area.top, area.left);
+      bytes += TextsOverCells(screen, setting, area.top, area.left, rows);
       break;
     }
   }

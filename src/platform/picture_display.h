@@ -27,11 +27,14 @@ struct PictureSetting {
 };
 
 // Where the picture goes: the 80 x 25 cells whose top left cell is at `top`, `left` (counted
-// from 0) on a terminal of `terminal_rows` rows.
+// from 0) on a terminal of `terminal_rows` rows, of which the first `rows` are shown (24 on a
+// terminal of 24 rows, where the picture's last row, its patterned background alone, is left
+// out and character cells take the place of pixels).
 struct PictureArea {
   int top = 0;
   int left = 0;
   int terminal_rows = 25;
+  int rows = 25;
 };
 
 // The bytes that show the screen's picture over its area: pixels scaled to the cell size, or
