@@ -11,7 +11,9 @@ namespace lumivant {
 // terminal is restored when this object goes, and on SIGTERM, SIGINT, SIGQUIT and crash
 // signals, which then take their usual course.
 //
-// A terminal smaller than 80 x 25 shows a request to enlarge it instead of the screen; keys
+// A terminal of 80 x 24 shows rows 1 to 24, as long as nothing stands on row 25. A smaller
+// terminal (or one of 24 rows while row 25 is in use) shows a request to enlarge it instead of
+// the screen; keys
 // typed meanwhile are refused with a beep (they would act on a screen the user cannot see),
 // except Ctrl+C, which ends the program with status 1.
 //
