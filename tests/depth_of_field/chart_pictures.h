@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "depth_of_field/depth_of_field_drawing.h"
+#include "support/screen_rows.h"
 #include "support/worked_chart.h"
 
 namespace lumivant::testing {
-
-using Rows = std::vector<std::string>;
 
 // A 50 mm lens from f/1.8 to f/22, focused at 120 inches.
 inline constexpr DepthOfFieldValues kWorked{50, 1.8f, 22, 120};
@@ -37,8 +36,6 @@ inline const Rows kSubMenu = {
     "",
     "              Select:",
 };
-
-inline constexpr char kPrinterMessage[] = "Printer error-correct and press any key";
 
 inline Rows Concat(Rows rows, const Rows& more) {
   rows.insert(rows.end(), more.begin(), more.end());

@@ -8,6 +8,7 @@
 #include "console/error.h"
 #include "console/keyboard.h"
 #include "depth_of_field/chart_pictures.h"
+#include "support/feature_session.h"
 #include "support/scripted_terminal.h"
 
 namespace lumivant {
@@ -25,27 +26,9 @@ using testing::TrimmedRows;
 
 constexpr char kEntries[] = "50\r1.8\r22\r120\r";
 
-// One visit to the feature with a scripted keyboard and an in-memory printer.
-struct Session {
-  Session() {
-    // As the program answers printer faults: the message at the cursor, a key, the retry.
-    context.out.SetPrinterFaultHandler([this](const Error&) {
-      context.out.Write({{kPrinterMessage, EndLine}});
-      WaitAnyKey(context);
-    });
-  }
-
-  // Runs the feature on the typed keys until it waits for a key the script does not have.
-  // Gives the screen the user sees then.
-  Rows RunUntilWaiting(const std::string& keys) {
-    terminal.Type(keys);
-    EXPECT_THROW(DepthOfFieldChart(context), ScriptExhausted);
-    return TrimmedRows(terminal.last_shown());
-  }
-
-  testing::ScriptedTerminal terminal;
-  MemoryPrinterPort port;
-  Context context{terminal, port};
+// One visit to the chart.
+struct Session : testing::FeatureSession {
+  Session() : FeatureSession(DepthOfFieldChart) {}
 };
 
 Rows PromptScreen(const std::string& prompt) {

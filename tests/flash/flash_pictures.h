@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-namespace lumivant::testing {
+#include "support/screen_rows.h"
 
-using Rows = std::vector<std::string>;
+namespace lumivant::testing {
 
 // A line of print zones: each field but the last padded to the next zone start, as NextZone
 // does before column 57. Number fields carry their sign position (and, on paper, their
@@ -48,8 +48,6 @@ inline std::string PrinterLines(const Rows& lines) {
   for (const auto& line : lines) text += line + "\r\n";
   return text;
 }
-
-inline constexpr char kPrinterMessage[] = "Printer error-correct and press any key";
 
 // --- Flash light values (key G) ---
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "console/error.h"
-#include "flash/flash_session.h"
+#include "flash/flash_pictures.h"
+#include "support/feature_session.h"
 
 namespace lumivant {
 namespace {

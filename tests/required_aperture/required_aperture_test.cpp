@@ -11,42 +11,22 @@
 #include "console/keyboard.h"
 #include "depth_of_field/depth_of_field_drawing.h"
 #include "required_aperture/required_aperture_focus.h"
-#include "support/scripted_terminal.h"
+#include "support/feature_session.h"
 
 namespace lumivant {
 namespace {
 
-using testing::ScriptExhausted;
+using testing::kPrinterMessage;
+using testing::Rows;
 using testing::TrimmedRows;
-using Rows = std::vector<std::string>;
-
-constexpr char kPrinterMessage[] = "Printer error-correct and press any key";
 
 std::string At(int column, const std::string& text) {
   return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
 }
 
-// One visit to the feature with a scripted keyboard and an in-memory printer.
-struct Session {
-  Session() {
-    // As the program answers printer faults: the message at the cursor, a key, the retry.
-    context.out.SetPrinterFaultHandler([this](const Error&) {
-      context.out.Write({{kPrinterMessage, EndLine}});
-      WaitAnyKey(context);
-    });
-  }
-
-  // Runs the feature on the typed keys until it waits for a key the script does not have.
-  // Gives the screen the user sees then.
-  Rows RunUntilWaiting(const std::string& keys) {
-    terminal.Type(keys);
-    EXPECT_THROW(RequiredApertureFocus(context), ScriptExhausted);
-    return TrimmedRows(terminal.last_shown());
-  }
-
-  testing::ScriptedTerminal terminal;
-  MemoryPrinterPort port;
-  Context context{terminal, port};
+// One visit to the feature.
+struct Session : testing::FeatureSession {
+  Session() : FeatureSession(RequiredApertureFocus) {}
 };
 
 // The five result lines as they read from their first character, on screen and on paper.

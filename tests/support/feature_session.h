@@ -1,6 +1,7 @@
 #pragma once
 
-// A visit to one of the flash features on a scripted keyboard and an in-memory printer.
+// A visit to one feature on a scripted keyboard and an in-memory printer, with printer faults
+// answered as the program answers them.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 #include "console/context.h"
 #include "console/error.h"
 #include "console/keyboard.h"
-#include "flash/flash_pictures.h"
+#include "support/screen_rows.h"
 #include "support/scripted_terminal.h"
 
 namespace lumivant::testing {
