@@ -1,14 +1,12 @@
 #include "flash/flash_table.h"
 
 #include "console/arithmetic.h"
+#include "flash/flash_rules.h"
 #include "flash/light_value.h"
 
 namespace lumivant {
 
 namespace {
-
-constexpr int kScreenRuleLength = 80;
-constexpr int kPrinterRuleLength = 75;
 
 Statement Heading() {
   return {{"FLASH NAME", NextZone},
@@ -32,17 +30,6 @@ Statement TotalRow(const FlashTableValues& values) {
           {"", NextZone},
           {values.table_film_speed, NextZone},
           {values.total_guide_number, EndLine}};
-}
-
-// On the screen the last dash fills the row, so what follows starts on the next one.
-void AppendScreenRule(std::vector<Statement>& lines) {
-  for (int i = 0; i < kScreenRuleLength; ++i) lines.push_back({{"-", SameLine}});
-}
-
-// On paper the rule is shorter than a line and needs a line end of its own.
-void AppendPrinterRule(std::vector<Statement>& copy) {
-  for (int i = 0; i < kPrinterRuleLength; ++i) copy.push_back({{"-", SameLine}});
-  copy.push_back({{"", EndLine}});
 }
 
 }  // namespace

@@ -3,14 +3,13 @@
 #include <cstddef>
 #include <utility>
 
+#include "flash/flash_rules.h"
 #include "flash/light_value.h"
 
 namespace lumivant {
 
 namespace {
 
-constexpr int kScreenRuleLength = 80;
-constexpr int kPrinterRuleLength = 75;
 constexpr std::size_t kEntriesPerLine = 3;
 constexpr int kSecondEntryColumn = 29;
 constexpr int kThirdEntryColumn = 57;
@@ -62,15 +61,6 @@ void AppendEntries(std::vector<Statement>& statements, const GuideNumberChartVal
   for (std::size_t i = 0; i < values.entries.size(); ++i) {
     statements.push_back(EntryStatement(values.entries[i], i));
   }
-}
-
-void AppendScreenRule(std::vector<Statement>& lines) {
-  for (int i = 0; i < kScreenRuleLength; ++i) lines.push_back({{"-", SameLine}});
-}
-
-void AppendPrinterRule(std::vector<Statement>& copy) {
-  for (int i = 0; i < kPrinterRuleLength; ++i) copy.push_back({{"-", SameLine}});
-  copy.push_back({{"", EndLine}});
 }
 
 }  // namespace
