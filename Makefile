@@ -15,7 +15,8 @@ endif
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps configure bench clean format install package package-test
+.PHONY: run test build deps configure bench clean format install package package-test \
+        fuzz fuzz-deps fuzz-build
 
 run: build
 	./$(BUILD_DIR)/lumivant
@@ -29,9 +30,10 @@ build: configure
 configure: deps
 	@test -f $(BUILD_DIR)/Makefile || cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
-deps:
+# Installs the packages named in $(1) that are missing, as root, or says how to.
+define install-missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -42,6 +44,10 @@ deps:
 	    echo "Missing packages. Run:  sudo apt-get install$$missing"; exit 1; \
 	  fi; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
 
 # Installs the program and its manual page under PREFIX (DESTDIR, when set, in front of it).
 PREFIX ?= /usr/local
@@ -70,4 +76,42 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize $(FUZZ_DIR)
+
+# Fuzzing: every fuzz/*_fuzz.cpp is a libFuzzer target, built with clang against the console
+# and key-decoding sources it needs (apart from the g++ build), with AddressSanitizer and
+# UndefinedBehaviorSanitizer. `make fuzz` runs each for FUZZ_SECONDS, side by side, starting
+# from its seed corpus in fuzz/corpus/<target>/; what it learns stays in build-fuzz/corpus/.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+FUZZ_SECONDS ?= 60
+FUZZ_DIR := build-fuzz
+FUZZ_CXX := clang++
+FUZZ_FLAGS = -std=c++20 -g -O2 -fno-omit-frame-pointer -Wall -Wextra -Wpedantic -Werror \
+             -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc -I. -MMD \
+             $(shell pkg-config --cflags ncursesw)
+FUZZ_TARGETS := $(patsubst fuzz/%.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+FUZZ_SOURCES := $(wildcard src/console/*.cpp) src/platform/key_decoder.cpp src/platform/code_page.cpp
+FUZZ_OBJECTS := $(patsubst src/%.cpp,$(FUZZ_DIR)/obj/%.o,$(FUZZ_SOURCES))
+
+fuzz-deps: deps
+	$(call install-missing,$(FUZZ_PACKAGES))
+
+fuzz: fuzz-deps
+	@$(MAKE) --no-print-directory -j $(JOBS) fuzz-build
+	@tools/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-build: $(addprefix $(FUZZ_DIR)/,$(FUZZ_TARGETS))
+
+$(FUZZ_DIR)/obj/%.o: src/%.cpp
+	@mkdir -p $(dir $@)
+	$(FUZZ_CXX) $(FUZZ_FLAGS) -fsanitize=fuzzer-no-link -c $< -o $@
+
+$(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp $(FUZZ_OBJECTS)
+	@mkdir -p $(dir $@)
+	$(FUZZ_CXX) $(FUZZ_FLAGS) -fsanitize=fuzzer $< $(FUZZ_OBJECTS) \
+	  $(shell pkg-config --libs ncursesw) -o $@
+
+# Kept between runs: make would otherwise remove them as intermediate files.
+.SECONDARY: $(FUZZ_OBJECTS)
+
+-include $(wildcard $(FUZZ_DIR)/*.d $(FUZZ_DIR)/obj/*/*.d)

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <regex>
@@ -122,6 +123,7 @@ PtySession::~PtySession() {
     int status = 0;
     waitpid(pid_, &status, 0);
   }
+  if (slave_ >= 0) close(slave_);
   if (master_ >= 0) close(master_);
   if (vterm_ != nullptr) vterm_free(vterm_);
 }
@@ -193,14 +195,27 @@ bool PtySession::Pump(milliseconds timeout) {
   output_.append(buffer, static_cast<std::size_t>(count));
   vterm_input_write(vterm_, buffer, static_cast<std::size_t>(count));
   vterm_screen_flush_damage(screen_);
+  if (observer_) observer_();
   return true;
+}
+
+int PtySession::UnreadInput() {
+  if (slave_ < 0 && master_ >= 0) {
+    // Held open from here on: the end of the program no longer shows as the end of output, but
+    // WaitForExit asks for the program's status anyway.
+    const char* name = ptsname(master_);
+    if (name != nullptr) slave_ = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  }
+  int unread = 0;
+  if (slave_ < 0 || ioctl(slave_, FIONREAD, &unread) != 0) return 0;
+  return unread;
 }
 
 bool PtySession::WaitUntilStill(milliseconds quiet, milliseconds deadline) {
   const auto end = Clock::now() + deadline;
   auto last_output = Clock::now();
   while (Clock::now() < end) {
-    if (Pump(milliseconds(10))) {
+    if (Pump(std::min(milliseconds(10), quiet))) {
       last_output = Clock::now();
     } else if (Clock::now() - last_output >= quiet || output_ended_) {
       return true;
@@ -227,13 +242,13 @@ bool PtySession::WaitForText(std::string_view text, milliseconds deadline, milli
 std::optional<int> PtySession::WaitForExit(milliseconds deadline) {
   const auto end = Clock::now() + deadline;
   while (!wait_status_) {
-    Pump(milliseconds(10));
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       wait_status_ = status;
       break;
     }
     if (Clock::now() >= end) return std::nullopt;
+    Pump(milliseconds(10));
     if (master_ < 0 || output_ended_) std::this_thread::sleep_for(milliseconds(10));
   }
   while (Pump(milliseconds(20))) {
@@ -276,6 +291,12 @@ std::string PtySession::Row(int row) const {
   }
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
+}
+
+bool PtySession::CellIsBlank(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+  return cell.chars[0] == 0 || cell.chars[0] == ' ';
 }
 
 std::vector<std::string> PtySession::Rows() const {

@@ -75,8 +75,15 @@ class PtySession {
   // The terminal window changes its size.
   void Resize(int rows, int columns);
 
+  // Called each time output has reached the emulator, to check what it shows as it goes.
+  void SetOutputObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+  // Bytes sent to the program that it has not read yet.
+  int UnreadInput();
+
   // The screen, one UTF-8 string per row, trailing blanks removed.
   std::vector<std::string> Rows() const;
+  // Whether the cell (counted from 0) shows nothing.
+  bool CellIsBlank(int row, int column) const;
   std::string Row(int row) const;
   bool ScreenContains(std::string_view text) const;
   CursorState Cursor() const;
@@ -104,6 +111,7 @@ class PtySession {
   int rows_;
   int columns_;
   int master_ = -1;
+  int slave_ = -1;  // opened by the first UnreadInput, to look at the program's input queue
   bool output_ended_ = false;  // every process holding the terminal has closed it
   pid_t pid_ = -1;
   std::optional<int> wait_status_;
@@ -115,6 +123,7 @@ class PtySession {
   bool alt_screen_ = false;
   int bells_ = 0;
   std::string output_;
+  std::function<void()> observer_;
 };
 
 // Runs `program` with standard input from /dev/null and collects what it writes.
