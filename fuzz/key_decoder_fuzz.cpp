@@ -6,7 +6,9 @@
 //   for more input only while the decoder says a key is open, so whenever it says none is, it
 //   must hold nothing back;
 // - a complete control sequence (ESC [, parameter bytes 0x30-0x3F, intermediate bytes
-//   0x20-0x2F, a final byte 0x40-0x7E) is one extended key, never typed characters.
+//   0x20-0x2F, a final byte 0x40-0x7E) is one extended key, never typed characters; or no key
+//   at all when it is a terminal's answer to the program's questions (final t, or final c
+//   after ?).
 
 #include <curses.h>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -181,9 +183,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<DecodedInput> keys;
   for (const char c : sequence)
     Append(keys, after.Feed(CursesInput::Byte(static_cast<std::uint8_t>(c))));
-  Require(keys.size() == 1 && keys[0].kind == DecodedInput::Kind::Key && keys[0].key.is_extended(),
-          "a complete control sequence is one extended key",
-          Escaped(sequence) + " gave " + Describe(keys));
+  // The terminal's answers to the program's own questions (device attributes, ESC [ ? ... c;
+  // the cell size, ESC [ ... t) are sent by no key; one that comes late is dropped.
+  const bool answer = sequence.back() == 't' || (sequence.back() == 'c' && sequence[2] == '?');
+  if (answer) {
+    Require(keys.empty(), "a terminal's late answer is no key",
+            Escaped(sequence) + " gave " + Describe(keys));
+  } else {
+    Require(
+        keys.size() == 1 && keys[0].kind == DecodedInput::Kind::Key && keys[0].key.is_extended(),
+        "a complete control sequence is one extended key",
+        Escaped(sequence) + " gave " + Describe(keys));
+  }
   Require(!after.escape_open() && !after.sequence_open(), "nothing is left open after it",
           Escaped(sequence));
   return 0;
