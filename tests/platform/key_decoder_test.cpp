@@ -318,6 +318,8 @@ TEST(KeyDecoderTest, LateAnswersOfTheTerminalAreNoKeys) {
       {"device attributes", bytes("\x1b[?1;2c"), false, {}},
       {"device attributes, then a key", bytes("\x1b[?63;1;4cx"), false, {Typed('x')}},
       {"cell size", bytes("\x1b[6;20;10t"), false, {}},
+      // Found by the fuzzer: any sequence that ends in t is such an answer, as no key sends one.
+      {"ending in t, with intermediates", bytes("\x1b[40?!/t"), false, {}},
       {"a sequence ending in c without the '?' is a key",
        bytes("\x1b[2c"),
        false,
