@@ -257,7 +257,7 @@ class KeyStorm {
         "%ld keys, had %ld kB resident at its start and %ld kB at its end; %zu bytes printed\n",
         seed, keys_sent_, seconds_, keys_sent_ / seconds_, runs_, longest_run_keys_,
         longest_run_start_kb_, longest_run_end_kb_, spool_.Contents().size());
-    std::printf("  waiting with on the screen:");
+    std::printf("  screens the program waited at:");
     for (std::size_t i = 0; i < std::size(kTallied); ++i) {
       std::printf(" \"%s\" %d%s", kTallied[i], tallies_[i],
                   i + 1 < std::size(kTallied) ? "," : "\n");
