@@ -180,10 +180,14 @@ class KeyMaker {
 };
 
 // Texts of the screens the storm counts itself at.
-constexpr const char* kTallied[] = {
-    "Main Menu", "press any key",           "Redo from start",
-    "Overflow",  "(P)rint out above chart", "Printer error-correct and press any key",
-    "*Break*"};
+constexpr const char* kTallied[] = {"Main Menu",
+                                    "LUMIVANT Ver. 1.0",
+                                    "Redo from start",
+                                    "Overflow",
+                                    "(P)rint out above chart",
+                                    "(P)rint out above results",
+                                    "Printer error-correct and press any key",
+                                    "*Break*"};
 
 enum class PrinterKind { Spool, LimitedSpool, OutOfPaper, Missing };
 
@@ -253,7 +257,7 @@ class KeyStorm {
         "%ld keys, had %ld kB resident at its start and %ld kB at its end; %zu bytes printed\n",
         seed, keys_sent_, seconds_, keys_sent_ / seconds_, runs_, longest_run_keys_,
         longest_run_start_kb_, longest_run_end_kb_, spool_.Contents().size());
-    std::printf("  waiting with on the screen:");
+    std::printf("  screens the program waited at:");
     for (std::size_t i = 0; i < std::size(kTallied); ++i) {
       std::printf(" \"%s\" %d%s", kTallied[i], tallies_[i],
                   i + 1 < std::size(kTallied) ? "," : "\n");
@@ -365,10 +369,12 @@ class KeyStorm {
       if (session.ScreenContains("Hit any key to return to system")) {
         session.WaitUntilStill(milliseconds(700));
         session.Type(" ");
+      } else if (session.ScreenContains("Printer error-correct and press any key")) {
+        session.Type("\x03");  // a printer that stays broken: the way out
       } else if (session.ScreenContains("(Q)uit") && session.ScreenContains("Select:")) {
         session.Type("q");
-      } else if (session.ScreenContains("press any key") && !session.Cursor().visible) {
-        session.Type(" ");  // the notice screen, or the printer's message
+      } else if (session.ScreenContains("LUMIVANT Ver. 1.0")) {
+        session.Type(" ");
       } else if (session.Cursor().visible) {
         session.Type("\x03");  // a prompt
       } else {
