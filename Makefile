@@ -3,7 +3,10 @@
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libchafa-dev libglib2.0-dev libpng-dev \
-            nlohmann-json3-dev libcups2-dev cups-daemon cups-client groff-base dpkg-dev
+            nlohmann-json3-dev libcups2-dev groff-base dpkg-dev
+# The tests' private print scheduler. Installed without their recommendations, which are more
+# daemons (service discovery, colour management, printer browsing) that nothing here needs.
+SCHEDULER_PACKAGES := cups-daemon cups-client
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-sanitize
@@ -30,7 +33,8 @@ build: configure
 configure: deps
 	@test -f $(BUILD_DIR)/Makefile || cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
-# Installs the packages named in $(1) that are missing, as root, or says how to.
+# Installs the packages named in $(1) that are missing (with the apt-get options $(2)), as
+# root, or says how to.
 define install-missing
 	@missing=""; \
 	for p in $(1); do \
@@ -39,7 +43,7 @@ define install-missing
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing:$$missing"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(2) $$missing; \
 	  else \
 	    echo "Missing packages. Run:  sudo apt-get install$$missing"; exit 1; \
 	  fi; \
@@ -48,6 +52,7 @@ endef
 
 deps:
 	$(call install-missing,$(PACKAGES))
+	$(call install-missing,$(SCHEDULER_PACKAGES),--no-install-recommends)
 
 # Installs the program and its manual page under PREFIX (DESTDIR, when set, in front of it).
 PREFIX ?= /usr/local
