@@ -279,7 +279,7 @@ class KeyStorm {
     options.rows = kRows + 1;
     options.columns = kColumns + 1;
     options.printer_path = kind == PrinterKind::OutOfPaper ? full.path()
-                           : kind == PrinterKind::Missing  ? "/nonexistent-lumivant-printer/lpt1"
+                           : kind == PrinterKind::Missing  ? "/nonexistent-lumivant-printer/printer"
                                                            : spool_.path;
     std::size_t limit = 0;
     std::unique_ptr<PtySession> session;
