@@ -110,6 +110,12 @@ void WaitAnyKeyOrBreak(Context& context) {
   }
 }
 
+float PromptNumberOnClearedScreen(Context& context, int row, int column, std::string_view prompt) {
+  context.out.ClearScreen();
+  context.out.PlaceCursor(row, column);
+  return PromptNumber(context, prompt);
+}
+
 float PromptNumber(Context& context, std::string_view prompt) {
   for (;;) {
     const NumberEntry entry = ReadNumberEntry(EditEntryAtPrompt(context, prompt));

@@ -27,4 +27,7 @@ float PromptNumber(Context& context, std::string_view prompt);
 // The same, reading the entry as a text.
 std::string PromptText(Context& context, std::string_view prompt);
 
+// A number asked for on a screen of its own: the screen cleared, the prompt at `row`, `column`.
+float PromptNumberOnClearedScreen(Context& context, int row, int column, std::string_view prompt);
+
 }  // namespace lumivant

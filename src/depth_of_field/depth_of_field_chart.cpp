@@ -11,11 +11,9 @@ namespace {
 
 constexpr std::string_view kDistancePrompt = "Enter Focused Distance In Inches: ";
 
-// Every value is asked for on a screen of its own.
+// Every value is asked for on a screen of its own, from row 10, column 16.
 float AskNumber(Context& context, std::string_view prompt) {
-  context.out.ClearScreen();
-  context.out.PlaceCursor(10, 16);
-  return PromptNumber(context, prompt);
+  return PromptNumberOnClearedScreen(context, 10, 16, prompt);
 }
 
 }  // namespace

@@ -51,9 +51,7 @@ char ChooseUnitEntryKey(Context& context, bool table_full) {
 }
 
 float EnterTableFilmSpeed(Context& context) {
-  context.out.ClearScreen();
-  context.out.PlaceCursor(10, 10);
-  return PromptNumber(context, "Enter a film speed (A.S.A.): ");
+  return PromptNumberOnClearedScreen(context, 10, 10, "Enter a film speed (A.S.A.): ");
 }
 
 void DrawTable(Context& context, const FlashTable& table, float table_film_speed,

@@ -9,11 +9,9 @@ namespace lumivant {
 
 namespace {
 
-// Every value is asked for on a screen of its own.
+// Every value is asked for on a screen of its own, from row 10, column 10.
 float AskNumber(Context& context, std::string_view prompt) {
-  context.out.ClearScreen();
-  context.out.PlaceCursor(10, 10);
-  return PromptNumber(context, prompt);
+  return PromptNumberOnClearedScreen(context, 10, 10, prompt);
 }
 
 }  // namespace
