@@ -8,24 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "bytes_for.h"
 #include "e2e/pty_session.h"
 
 namespace {
 
+using lumivant::e2e::BytesFor;
 using lumivant::e2e::PtySession;
 using lumivant::e2e::SessionOptions;
 using std::chrono::milliseconds;
 
 const std::string kProgram = LUMIVANT_BINARY;
-
-std::size_t BytesFor(PtySession& session, const auto& action, std::string_view until) {
-  session.WaitUntilStill(milliseconds(150));
-  const std::size_t before = session.bytes_received();
-  action();
-  session.WaitForText(until);
-  session.WaitUntilStill(milliseconds(150));
-  return session.bytes_received() - before;
-}
 
 // Ten units "unit 1" to "unit 10", guide number 10 x n at film speed 100.
 std::string TenUnits() {

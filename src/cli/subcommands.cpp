@@ -1,6 +1,5 @@
 #include "cli/subcommands.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "cli/report.h"
@@ -167,7 +166,7 @@ Options ParseOptions(const Subcommand& command, const std::vector<std::string>& 
   if (options.help) return options;
   const std::size_t wanted = command.positionals.size();
   const std::size_t given = options.positionals.size();
-  if (command.takes_units ? (given < 1 || given > 10) : given != wanted) {
+  if (command.takes_units ? (given < 1 || given > FLASH_SLOTS) : given != wanted) {
     std::string names;
     for (std::string_view name : command.positionals) names += " " + std::string(name);
     throw refuse("expects" + names);
@@ -213,7 +212,6 @@ Outcome DepthOfField(const Subcommand& command, const Options& options) {
   values.SmallestAperture = NumberArgument(command, "SMALLEST", args[2]);
   values.FocusDistance = NumberArgument(command, "DISTANCE", args[3]);
   values.FeetMode = options.feet;
-  values.PrintPass = true;
 
   Outcome outcome;
   outcome.printer_copy = DepthOfFieldPrinterCopy(values);

@@ -4,36 +4,22 @@ namespace lumivant {
 
 std::string_view ErrorText(int code) {
   switch (code) {
-    case kOutOfData:
-      return "Out of DATA";
-    case kIllegalFunctionCall:
-      return "Illegal function call";
-    case kOverflow:
-      return "Overflow";
-    case kDivisionByZero:
-      return "Division by zero";
-    case kTypeMismatch:
-      return "Type mismatch";
-    case kDeviceTimeout:
-      return "Device timeout";
-    case kDeviceFault:
-      return "Device fault";
-    case kOutOfPaper:
-      return "Out of paper";
-    case kDeviceIoError:
-      return "Device I/O error";
-    case kDeviceUnavailable:
-      return "Device unavailable";
-    case kPermissionDenied:
-      return "Permission denied";
-    default:
-      return "Unprintable error";
+    case kOutOfData: return "Out of DATA";
+    case kIllegalFunctionCall: return "Illegal function call";
+    case kOverflow: return "Overflow";
+    case kDivisionByZero: return "Division by zero";
+    case kTypeMismatch: return "Type mismatch";
+    case kDeviceTimeout: return "Device timeout";
+    case kDeviceFault: return "Device fault";
+    case kOutOfPaper: return "Out of paper";
+    case kDeviceIoError: return "Device I/O error";
+    case kDeviceUnavailable: return "Device unavailable";
+    case kPermissionDenied: return "Permission denied";
+    default: return "Unprintable error";
   }
 }
 
-const char* Error::what() const noexcept {
-  return ErrorText(code_).data();
-}
+const char* Error::what() const noexcept { return ErrorText(code_).data(); }
 
 std::string Error::Reason() const {
   std::string reason = source_.empty() ? "" : source_ + ": ";
@@ -42,8 +28,6 @@ std::string Error::Reason() const {
   return reason;
 }
 
-void RaiseError(int code) {
-  throw Error(code);
-}
+void RaiseError(int code) { throw Error(code); }
 
 }  // namespace lumivant

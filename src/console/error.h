@@ -35,8 +35,6 @@ class Error : public std::exception {
   Error(int code, std::string source, std::string cause)
       : code_(code), source_(std::move(source)), cause_(std::move(cause)) {}
   int code() const { return code_; }
-  const std::string& source() const { return source_; }
-  const std::string& cause() const { return cause_; }
   const char* what() const noexcept override;
 
   // "printer /dev/lp0: Device unavailable (No such file or directory)", or the error's text

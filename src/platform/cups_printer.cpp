@@ -25,7 +25,8 @@ bool CupsPrinter::Names(std::string_view printer_path) {
   return printer_path.starts_with(kPrefix);
 }
 
-CupsPrinter::CupsPrinter(std::string_view destination) : format_(CUPS_FORMAT_TEXT) {
+CupsPrinter::CupsPrinter(std::string_view printer_path) : format_(CUPS_FORMAT_TEXT) {
+  std::string_view destination = printer_path.substr(kPrefix.size());
   if (destination.ends_with(kRawMark)) {
     destination.remove_suffix(kRawMark.size());
     format_ = CUPS_FORMAT_RAW;

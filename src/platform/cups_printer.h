@@ -19,8 +19,8 @@ namespace lumivant {
 // costs seconds, not minutes.
 class CupsPrinter final : public PrinterPort {
  public:
-  // `destination` is what follows "cups:".
-  explicit CupsPrinter(std::string_view destination);
+  // For a printer path that `Names` a queue.
+  explicit CupsPrinter(std::string_view printer_path);
   ~CupsPrinter() override;
   CupsPrinter(const CupsPrinter&) = delete;
   CupsPrinter& operator=(const CupsPrinter&) = delete;

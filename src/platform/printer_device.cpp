@@ -115,8 +115,8 @@ void PrinterDevice::Close() {
   fd_ = -1;
 }
 
-Error PrinterDevice::SystemError(int code, int error_number) const {
-  return Error(code, "printer " + path_, std::strerror(error_number));
+Error PrinterDevice::Failure(int code, const std::string& cause) const {
+  return Error(code, "printer " + path_, cause);
 }
 
 void PrinterDevice::Open() {
@@ -132,11 +132,11 @@ void PrinterDevice::Open() {
     fd =
         RetryOnInterrupt([this] { return ::open(path_.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
   }
-  if (fd < 0) throw SystemError(PrinterErrorCode(errno, true), errno);
+  if (fd < 0) throw Failure(PrinterErrorCode(errno, true), std::strerror(errno));
 
   const auto fail = [this, fd](int code, const std::string& cause) {
     ::close(fd);
-    throw Error(code, "printer " + path_, cause);
+    throw Failure(code, cause);
   };
 
   struct stat info {};
@@ -186,7 +186,7 @@ void PrinterDevice::Write(std::uint8_t byte) {
     }
     if (written == 0) {
       if (++zero_replies < kZeroReplyLimit) continue;
-      throw Error(kDeviceTimeout, "printer " + path_, "it takes no more characters");
+      throw Failure(kDeviceTimeout, "it takes no more characters");
     }
     const int error_number = errno;
     if (error_number == EINTR) continue;
@@ -196,7 +196,7 @@ void PrinterDevice::Write(std::uint8_t byte) {
         error_number == EIO && is_device_ && ::ioctl(fd_, LPGETSTATUS, &status) == 0;
     const int code = PrinterErrorCode(error_number, false, has_status ? &status : nullptr);
     if (code == kDeviceUnavailable) Close();
-    throw SystemError(code, error_number);
+    throw Failure(code, std::strerror(error_number));
   }
 }
 

@@ -51,8 +51,8 @@ class PrinterDevice final : public PrinterPort {
 
  private:
   void Close();
-  // The printer error `code`, with the system's word for `error_number` as its cause.
-  Error SystemError(int code, int error_number) const;
+  // The printer error `code` of this printer, with its cause in words.
+  Error Failure(int code, const std::string& cause) const;
 
   std::string path_;
   PortAbortFlag& abort_flag_;

@@ -7,7 +7,7 @@ namespace lumivant {
 
 std::unique_ptr<PrinterPort> PrinterForPath(const std::string& path) {
   if (CupsPrinter::Names(path)) {
-    return std::make_unique<CupsPrinter>(std::string_view(path).substr(5));
+    return std::make_unique<CupsPrinter>(path);
   }
   return std::make_unique<PrinterDevice>(path);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e/pty_session.h"
+#include "e2e/scratch_files.h"
 
 namespace lumivant::e2e {
 namespace {
@@ -21,19 +22,6 @@ namespace fs = std::filesystem;
 
 const std::string kProgram = LUMIVANT_BINARY;
 const std::string kWorkedChart = "d50\r1.8\r22\r120\r";
-
-// A directory of the test's own, removed however the test ends.
-struct Directory {
-  Directory() {
-    char name[] = "/tmp/lumivant-e2e-dir-XXXXXX";
-    if (mkdtemp(name) != nullptr) path = name;
-  }
-  ~Directory() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  std::string path;
-};
 
 std::unique_ptr<PtySession> StartAtMenu(const std::string& printer_path) {
   SessionOptions options;
@@ -87,7 +75,7 @@ TEST(AfterwardsTest, NothingIsToldWhenNothingWasAbandoned) {
 }
 
 TEST(AfterwardsTest, ASpoolFileNotThereYetIsMadeByThePrintout) {
-  Directory directory;
+  TemporaryDirectory directory;
   const std::string spool = directory.path + "/printout.txt";
   const auto session = StartAtMenu(spool);
   PrintWorkedChart(*session, "(R)eturn to main menu");

@@ -20,6 +20,7 @@
 
 #include "e2e/device_node.h"
 #include "e2e/pty_session.h"
+#include "e2e/scratch_files.h"
 #include "e2e/spool_file.h"
 #include "support/worked_chart.h"
 
@@ -89,35 +90,6 @@ std::string Printout(const std::vector<std::string>& rows) {
 using testing::kWorkedRowsFeet;
 using testing::kWorkedRowsInches;
 const std::string kWorkedChart = "d50\r1.8\r22\r120\r";
-
-// A directory where a printer is expected, removed however the test ends.
-struct PrinterDirectory {
-  PrinterDirectory() {
-    char name[] = "/tmp/lumivant-e2e-printer-dir-XXXXXX";
-    if (mkdtemp(name) != nullptr) path = name;
-  }
-  ~PrinterDirectory() {
-    if (!path.empty()) rmdir(path.c_str());
-  }
-  std::string path;
-};
-
-// A file-size limit, as `ulimit -f` sets one, for the programs started while it stands.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before_);
-    rlimit limited = before_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit before_{};
-};
 
 class ChartTest : public ::testing::Test {
  protected:
@@ -379,7 +351,7 @@ struct UnusablePrinter {
 };
 
 TEST_F(ChartTest, PrinterThatCannotBeWrittenAbandonsToTheNotice) {
-  const PrinterDirectory directory;
+  const TemporaryDirectory directory;  // where a printer is expected
   ASSERT_FALSE(directory.path.empty());
   SpoolFile locked;
   const int lock_holder = open(locked.path.c_str(), O_WRONLY | O_CLOEXEC);

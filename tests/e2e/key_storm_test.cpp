@@ -31,6 +31,7 @@
 
 #include "e2e/device_node.h"
 #include "e2e/pty_session.h"
+#include "e2e/scratch_files.h"
 #include "e2e/spool_file.h"
 
 namespace lumivant::e2e {
@@ -204,23 +205,6 @@ const char* NameOf(PrinterKind kind) {
   }
   return "?";
 }
-
-// A file-size limit, as `ulimit -f` sets one, for the programs started while it stands.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before_);
-    rlimit limited = before_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit before_{};
-};
 
 // What a run appended to the spool file: whole lines of at most 80 characters, each ending in
 // CR LF; a run stopped by the size limit may end in the middle of the line it was cut off in.
