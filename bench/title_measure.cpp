@@ -8,7 +8,7 @@
 #include <string>
 
 #include "e2e/pty_session.h"
-#include "platform/picture_display.h"
+#include "modules/picture/picture_display.h"
 #include "shell/opening_screens.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "fuzz/property.h"
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace lumivant::fuzz {
 namespace {

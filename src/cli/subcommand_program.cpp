@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "cli/subcommands.h"
-#include "platform/printer_device.h"
-#include "platform/printer_path.h"
+#include "printer/printer_device.h"
+#include "printer/printer_path.h"
 
 namespace lumivant {
 

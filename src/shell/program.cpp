@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/curses_terminal.h"
-#include "platform/picture_png.h"
-#include "platform/printer_device.h"
-#include "platform/printer_path.h"
+#include "modules/picture/picture_png.h"
+#include "printer/printer_device.h"
+#include "printer/printer_path.h"
 #include "shell/opening_screens.h"
 #include "shell/program_options.h"
 #include "shell/session.h"
+#include "terminal/curses_terminal.h"
 
 namespace lumivant {
 

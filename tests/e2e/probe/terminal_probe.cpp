@@ -22,7 +22,7 @@
 
 #include "console/error.h"
 #include "console/screen.h"
-#include "platform/curses_terminal.h"
+#include "terminal/curses_terminal.h"
 
 namespace lumivant {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/picture_display.h"
+#include "modules/picture/picture_display.h"
 
 #include <gtest/gtest.h>
 

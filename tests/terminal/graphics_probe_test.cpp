@@ -1,4 +1,4 @@
-#include "platform/graphics_probe.h"
+#include "terminal/graphics_probe.h"
 
 #include <gtest/gtest.h>
 

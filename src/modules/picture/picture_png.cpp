@@ -1,4 +1,4 @@
-#include "platform/picture_png.h"
+#include "modules/picture/picture_png.h"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/picture_palette.h"
+#include "modules/picture/picture_palette.h"
 
 namespace lumivant {
 

@@ -1,7 +1,7 @@
-#include "platform/printer_path.h"
+#include "printer/printer_path.h"
 
-#include "platform/cups_printer.h"
-#include "platform/printer_device.h"
+#include "modules/cups/cups_printer.h"
+#include "printer/printer_device.h"
 
 namespace lumivant {
 

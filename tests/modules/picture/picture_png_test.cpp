@@ -1,4 +1,4 @@
-#include "platform/picture_png.h"
+#include "modules/picture/picture_png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/picture_frame.h"
-#include "platform/picture_palette.h"
+#include "modules/picture/picture_palette.h"
 
 namespace lumivant {
 namespace {

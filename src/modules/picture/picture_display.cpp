@@ -1,4 +1,4 @@
-#include "platform/picture_display.h"
+#include "modules/picture/picture_display.h"
 
 #include <chafa.h>
 
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/code_page.h"
-#include "platform/picture_palette.h"
+#include "console/code_page.h"
+#include "modules/picture/picture_palette.h"
 
 namespace lumivant {
 

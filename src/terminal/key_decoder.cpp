@@ -1,8 +1,8 @@
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <curses.h>
 
-#include "platform/code_page.h"
+#include "console/code_page.h"
 
 namespace lumivant {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/curses_terminal.h"
+#include "terminal/curses_terminal.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -25,13 +25,13 @@
 #include <string_view>
 #include <vector>
 
+#include "console/code_page.h"
 #include "console/error.h"
-#include "platform/code_page.h"
-#include "platform/graphics_probe.h"
-#include "platform/key_decoder.h"
-#include "platform/picture_display.h"
-#include "platform/terminal_description.h"
-#include "platform/terminal_signals.h"
+#include "modules/picture/picture_display.h"
+#include "terminal/graphics_probe.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_description.h"
+#include "terminal/terminal_signals.h"
 
 extern char** environ;
 
