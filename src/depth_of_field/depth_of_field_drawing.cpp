@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "console/arithmetic.h"
+#include "depth_of_field/circle_of_confusion.h"
 #include "depth_of_field/optical_constants.h"
+#include "depth_of_field/stop_series.h"
 
 namespace lumivant {
 
@@ -13,7 +15,7 @@ RowDistances ComputeRowDistances(const DepthOfFieldValues& values, float Apertur
   const float FocalLengthIn = Store(Divide(values.FocalLengthMm, MM_PER_INCH));
   const float ApertureDiameter = Store(Divide(FocalLengthIn, Aperture));
   const Extended s = values.FocusDistance;
-  const Extended c = COC_ANGLE;
+  const Extended c = CircleOfConfusionAngle(values.CircleOfConfusionMm, values.FocalLengthMm);
 
   // s D / (D - s c) and s D / (D + s c), each in the order that fixes its rounding.
   const Extended t1 = s * c;
@@ -34,6 +36,14 @@ RowDistances ComputeRowDistances(const DepthOfFieldValues& values, float Apertur
   return {NearLimit, FarLimit, HyperfocalDistance};
 }
 
+DistanceUnit WrittenUnit(const DepthOfFieldValues& values) {
+  return values.FeetMode ? DistanceUnit::Feet : values.Unit;
+}
+
+float WrittenDistance(const DepthOfFieldValues& values, float inches) {
+  return DistanceInUnit(inches, WrittenUnit(values));
+}
+
 float WrittenDistance(float inches, bool FeetMode) {
   return FeetMode ? Store(Divide(inches, INCHES_PER_FOOT)) : inches;
 }
@@ -41,31 +51,29 @@ float WrittenDistance(float inches, bool FeetMode) {
 namespace {
 
 Statement RowStatement(const DepthOfFieldValues& values, const ChartRow& row) {
-  const bool feet = values.FeetMode;
-  const char* const UnitsLabel = feet ? "ft." : "inches";
+  const std::string_view UnitsLabel = ChartUnitLabel(WrittenUnit(values));
   const RowDistances& distances = row.distances;
   // A far limit of zero is finite; only a negative one means everything beyond is sharp.
   const Item far_item = distances.FarLimit < 0
                             ? Item(" INFINITY", NextZone)
-                            : Item(WrittenDistance(distances.FarLimit, feet), NextZone);
-  return {{WrittenDistance(values.FocusDistance, feet), SameLine},
+                            : Item(WrittenDistance(values, distances.FarLimit), NextZone);
+  return {{WrittenDistance(values, values.FocusDistance), SameLine},
           {UnitsLabel, NextZone},
           {row.Aperture, NextZone},
-          {WrittenDistance(distances.NearLimit, feet), NextZone},
+          {WrittenDistance(values, distances.NearLimit), NextZone},
           far_item,
-          {WrittenDistance(distances.HyperfocalDistance, feet), SameLine},
+          {WrittenDistance(values, distances.HyperfocalDistance), SameLine},
           {UnitsLabel, EndLine}};
 }
 
-// The next full stop above the widest aperture: the series sqrt(2^n / 2) from where StopCount
-// stands, skipping members not above the widest aperture or within STOP_MIN_RATIO of it. The
-// series doubles every two steps, so whatever the widest aperture, Store raises "Overflow" by
-// StopCount 257 at the latest: the search always ends.
-float NextAperture(float WidestAperture, float& StopCount) {
+// The next stop above the widest aperture: the aperture series from where StopCount stands,
+// skipping members not above the widest aperture or within STOP_MIN_RATIO of it. The series
+// doubles every two, four or six steps, so whatever the widest aperture, Store raises
+// "Overflow" by StopCount 769 at the latest: the search always ends.
+float NextAperture(float WidestAperture, int RowsPerStop, float& StopCount) {
   for (;;) {
     StopCount = Store(StopCount + Extended{1});
-    const Extended power = std::ldexp(Extended{1}, static_cast<int>(StopCount));
-    const float Aperture = Store(SquareRoot(Divide(power, 2)));
+    const float Aperture = ApertureSeriesMember(StopCount, RowsPerStop);
     if (Aperture <= WidestAperture) continue;
     if (Extended{WidestAperture} * STOP_MIN_RATIO > Aperture) continue;
     return Aperture;
@@ -73,20 +81,25 @@ float NextAperture(float WidestAperture, float& StopCount) {
 }
 
 std::vector<Statement> Heading(const DepthOfFieldValues& values) {
-  std::vector<Statement> heading = {
-      {{"", NextZone},
-       {"", NextZone},
-       {"  LENS =", SameLine},
-       {values.FocalLengthMm, SameLine},
-       {"MILLIMETERS", EndLine}},
-      // Two statements, so that a printer fault resends only the part that failed.
-      {{" FOC. DIST.", NextZone},
-       {" APERTURE", NextZone},
-       {" NEAR LIMIT", NextZone},
-       {" FAR LIMIT", NextZone},
-       {"", SameLine}},
-      {{" HYPERFOCAL DIST.", EndLine}},
-  };
+  std::vector<Statement> heading = {{{"", NextZone},
+                                     {"", NextZone},
+                                     {"  LENS =", SameLine},
+                                     {values.FocalLengthMm, SameLine},
+                                     {"MILLIMETERS", EndLine}}};
+  if (values.CircleOfConfusionMm) {
+    heading.push_back({{"", NextZone},
+                       {"", NextZone},
+                       {"  CIRCLE OF CONFUSION =", SameLine},
+                       {*values.CircleOfConfusionMm, SameLine},
+                       {"MILLIMETERS", EndLine}});
+  }
+  // Two statements, so that a printer fault resends only the part that failed.
+  heading.push_back({{" FOC. DIST.", NextZone},
+                     {" APERTURE", NextZone},
+                     {" NEAR LIMIT", NextZone},
+                     {" FAR LIMIT", NextZone},
+                     {"", SameLine}});
+  heading.push_back({{" HYPERFOCAL DIST.", EndLine}});
   // One statement per dash: the last one fills the line, so the rows start on the next.
   for (int i = 0; i < RULE_LENGTH; ++i) heading.push_back({{"-", SameLine}});
   return heading;
@@ -100,7 +113,7 @@ void ForEachChartRow(const DepthOfFieldValues& values,
   float StopCount = 0;
   while (Extended{values.SmallestAperture} + 1 > Aperture) {
     row_done({Aperture, ComputeRowDistances(values, Aperture)});
-    Aperture = NextAperture(values.WidestAperture, StopCount);
+    Aperture = NextAperture(values.WidestAperture, values.RowsPerStop, StopCount);
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "console/output.h"
+#include "depth_of_field/distance_unit.h"
 
 namespace lumivant {
 
@@ -15,6 +17,12 @@ struct DepthOfFieldValues {
   float FocusDistance = 0;  // inches
   bool FeetMode = false;    // distances are written in feet
   bool PrintPass = false;   // the drawing goes to the printer too
+  // How the command line may draw it; the screens keep inches, the two-minute rule and full
+  // stops.
+  DistanceUnit Unit = DistanceUnit::Inches;  // of written distances, where FeetMode is false
+  // A diameter in millimetres in place of the two-minute rule.
+  std::optional<float> CircleOfConfusionMm = std::nullopt;
+  int RowsPerStop = 1;  // 1 full stops, 2 half stops, 3 third stops
 };
 
 // One row's distances, in inches; feet are applied only when they are written.
@@ -29,7 +37,12 @@ struct RowDistances {
 // zero or a stored value leaves the single range.
 RowDistances ComputeRowDistances(const DepthOfFieldValues& values, float Aperture);
 
-// A distance as the chart writes it: in inches, or divided by 12 and stored in feet mode.
+// The unit the chart writes its distances in: feet in feet mode, else the chosen unit.
+DistanceUnit WrittenUnit(const DepthOfFieldValues& values);
+
+// A distance as the chart writes it: in inches as stored, or converted to the written unit and
+// stored (divided by 12 in feet mode).
+float WrittenDistance(const DepthOfFieldValues& values, float inches);
 float WrittenDistance(float inches, bool FeetMode);
 
 // One row of the chart: its aperture and distances, as stored.
@@ -38,12 +51,13 @@ struct ChartRow {
   RowDistances distances;
 };
 
-// The rows of one drawing: the widest aperture, then the full-stop series above it while it
-// stays below the smallest aperture plus 1.
+// The rows of one drawing: the widest aperture, then the aperture series above it (full, half
+// or third stops) while it stays below the smallest aperture plus 1.
 std::vector<ChartRow> ChartRows(const DepthOfFieldValues& values);
 
-// What one print pass sends, as the screen shows it too: the lens line, the two parts of the
-// head line, 80 single dashes, then one statement per row. Each element is one printer
+// What one print pass sends, as the screen shows it too: the lens line (and, for a circle of
+// confusion given as a diameter, a line that says so), the two parts of the head line, 80
+// single dashes, then one statement per row. Each element is one printer
 // statement, sent again whole after a device fault or an out-of-paper report.
 std::vector<Statement> DepthOfFieldPrinterCopy(const DepthOfFieldValues& values);
 

@@ -1,6 +1,9 @@
 #include "required_aperture/required_aperture.h"
 
+#include <string>
+
 #include "console/arithmetic.h"
+#include "depth_of_field/circle_of_confusion.h"
 #include "depth_of_field/optical_constants.h"
 
 namespace lumivant {
@@ -10,19 +13,21 @@ namespace {
 // The five lines of the result, as the screen and the printer share them; the screen moves each
 // to the second print zone first.
 std::vector<Statement> ResultLines(const RequiredApertureValues& values) {
+  const DistanceUnit unit = values.Unit;
+  const std::string unit_name(DistanceUnitName(unit));
   return {
       {{"For a desired near depth of field limit of", SameLine},
-       {values.DesiredNearLimit, SameLine},
-       {"inches", EndLine}},
+       {DistanceInUnit(values.DesiredNearLimit, unit), SameLine},
+       {unit_name, EndLine}},
       {{"and a desired far depth of field limit of", SameLine},
-       {values.DesiredFarLimit, SameLine},
-       {"inches", EndLine}},
+       {DistanceInUnit(values.DesiredFarLimit, unit), SameLine},
+       {unit_name, EndLine}},
       {{"with your", SameLine},
        {values.FocalLengthMm, SameLine},
        {"millimeter lens, you must focus on a point", EndLine}},
       {{"that is", SameLine},
-       {values.FocusDistance, SameLine},
-       {"inches away and you must use as your aperture", EndLine}},
+       {DistanceInUnit(values.FocusDistance, unit), SameLine},
+       {unit_name + " away and you must use as your aperture", EndLine}},
       {{"setting f/", SameLine}, {values.RequiredAperture, EndLine}},
   };
 }
@@ -30,16 +35,18 @@ std::vector<Statement> ResultLines(const RequiredApertureValues& values) {
 }  // namespace
 
 RequiredApertureValues ComputeRequiredAperture(float FocalLengthMm, float DesiredNearLimit,
-                                               float DesiredFarLimit) {
+                                               float DesiredFarLimit,
+                                               std::optional<float> CircleOfConfusionMm) {
   RequiredApertureValues values;
   values.FocalLengthMm = FocalLengthMm;
   values.DesiredNearLimit = DesiredNearLimit;
   values.DesiredFarLimit = DesiredFarLimit;
+  values.CircleOfConfusionMm = CircleOfConfusionMm;
   values.FocalLengthIn = Store(Divide(FocalLengthMm, MM_PER_INCH));
 
   const Extended n = DesiredNearLimit;
   const Extended f = DesiredFarLimit;
-  const Extended c = COC_ANGLE;
+  const Extended c = CircleOfConfusionAngle(CircleOfConfusionMm, FocalLengthMm);
 
   // 2 n f / (n + f), in the order that fixes its rounding.
   const Extended t1 = n + f;
@@ -78,6 +85,12 @@ void DrawResultScreen(Output& out, const RequiredApertureValues& values) {
 std::vector<Statement> RequiredAperturePrinterCopy(const RequiredApertureValues& values) {
   std::vector<Statement> copy = {{{"", EndLine}}};
   for (Statement& line : ResultLines(values)) copy.push_back(std::move(line));
+  // After the sentence, not inside it: the lens line runs on into the focus distance.
+  if (values.CircleOfConfusionMm) {
+    copy.push_back({{"with a circle of confusion of", SameLine},
+                    {*values.CircleOfConfusionMm, SameLine},
+                    {"millimetres", EndLine}});
+  }
   return copy;
 }
 
