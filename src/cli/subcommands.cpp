@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "cli/chart_svg.h"
 #include "cli/report.h"
 #include "command_line/option_table.h"
 #include "console/entry_reader.h"
@@ -10,6 +11,7 @@
 #include "console/output.h"
 #include "depth_of_field/depth_of_field_chart.h"
 #include "depth_of_field/depth_of_field_drawing.h"
+#include "depth_of_field/distance_unit.h"
 #include "flash/flash_light_values.h"
 #include "flash/flash_table.h"
 #include "flash/guide_number_chart.h"
@@ -27,7 +29,7 @@ struct ArgumentRefused {
   std::string message;
 };
 
-enum class Format { Text, Csv, Json };
+enum class Format { Text, Csv, Json, Svg };
 
 struct Options {
   Format format = Format::Text;
@@ -39,10 +41,12 @@ struct Options {
   const CommandLine* line = nullptr;  // for the options of one subcommand alone (--feet)
 };
 
-// What a subcommand makes of its arguments: the printer copy and the same values for programs.
+// What a subcommand makes of its arguments: the printer copy and the same values for programs,
+// or the chart as a picture.
 struct Outcome {
   std::vector<Statement> printer_copy;
   Report report;
+  std::string picture;  // SVG, made only for --format svg
 };
 
 struct Subcommand {
@@ -54,6 +58,9 @@ struct Subcommand {
   std::vector<std::string_view> positionals;
   bool takes_units = false;  // one to ten DESCRIPTION:GUIDE:ASA arguments
   std::string_view required_option = {};  // "film-speed ASA": refused without it
+
+  // Takes --format svg.
+  bool draws_picture = false;
   Outcome (*run)(const Subcommand& command, const Options& options) = nullptr;
 };
 
@@ -112,7 +119,46 @@ Format FormatOption(const Subcommand& command, const CommandLine& line) {
   if (!format || *format == "text") return Format::Text;
   if (*format == "csv") return Format::Csv;
   if (*format == "json") return Format::Json;
-  throw Refusal(command, "unknown format \"" + *format + "\" (text, csv or json)");
+  if (*format == "svg" && command.draws_picture) return Format::Svg;
+  const std::string known = command.draws_picture ? "text, csv, json or svg" : "text, csv or json";
+  throw Refusal(command, "unknown format \"" + *format + "\" (" + known + ")");
+}
+
+// --unit: the unit distances are typed and written in; inches where it is not given. --feet
+// already names how the chart is written, so the two together are refused.
+DistanceUnit UnitOption(const Subcommand& command, const CommandLine& line) {
+  const std::optional<std::string> symbol = line.Value("unit");
+  if (!symbol) return DistanceUnit::Inches;
+  if (line.Has("feet")) throw Refusal(command, "--feet and --unit cannot be given together");
+  if (const std::optional<DistanceUnit> unit = DistanceUnitForSymbol(*symbol)) return *unit;
+  throw Refusal(command, "unknown unit \"" + *symbol + "\" (in, ft, m, cm or mm)");
+}
+
+// --coc: the circle of confusion as a diameter in millimetres; the two-minute rule without it.
+std::optional<float> CircleOption(const Subcommand& command, const CommandLine& line) {
+  const std::optional<std::string> text = line.Value("coc");
+  if (!text) return std::nullopt;
+  const float diameter = NumberArgument(command, "--coc", *text);
+  if (!(diameter > 0)) {
+    throw ArgumentRefused{Prefix(command.name) + "--coc \"" + *text + "\": not above 0"};
+  }
+  return diameter;
+}
+
+// --stops: rows per stop, 1 (full stops, without it), 2 or 3.
+int StopsOption(const Subcommand& command, const CommandLine& line) {
+  const std::optional<std::string> text = line.Value("stops");
+  if (!text) return 1;
+  const float stops = NumberArgument(command, "--stops", *text);
+  if (stops == 1 || stops == 2 || stops == 3) return static_cast<int>(stops);
+  throw ArgumentRefused{Prefix(command.name) + "--stops \"" + *text + "\": not 1, 2 or 3"};
+}
+
+// The diameter given with --coc, or null under the two-minute rule.
+Field CircleField(const std::optional<float>& CircleOfConfusionMm) {
+  Field field{"coc_mm", {}};
+  if (CircleOfConfusionMm) field.value = *CircleOfConfusionMm;
+  return field;
 }
 
 void CheckArgumentCount(const Subcommand& command, const Options& options) {
@@ -179,39 +225,48 @@ std::string CopyText(const std::vector<Statement>& copy, bool crlf) {
 
 Outcome DepthOfField(const Subcommand& command, const Options& options) {
   const auto& args = options.positionals;
+  const CommandLine& line = *options.line;
   DepthOfFieldValues values;
   values.FocalLengthMm = NumberArgument(command, "FOCAL", args[0]);
   values.WidestAperture = NumberArgument(command, "WIDEST", args[1]);
   values.SmallestAperture = NumberArgument(command, "SMALLEST", args[2]);
-  values.FocusDistance = NumberArgument(command, "DISTANCE", args[3]);
-  values.FeetMode = options.line->Has("feet");
+  const float typed_distance = NumberArgument(command, "DISTANCE", args[3]);
+  values.FeetMode = line.Has("feet");
+  values.Unit = UnitOption(command, line);
+  values.CircleOfConfusionMm = CircleOption(command, line);
+  values.RowsPerStop = StopsOption(command, line);
+  values.FocusDistance = DistanceInInches(typed_distance, values.Unit);
 
   Outcome outcome;
+  if (options.format == Format::Svg) {
+    outcome.picture = DepthOfFieldSvg(values);
+    return outcome;
+  }
   // The chart's printout begins with an empty line, as P prints it.
   outcome.printer_copy = {{{"", EndLine}}};
   for (Statement& statement : DepthOfFieldPrinterCopy(values)) {
     outcome.printer_copy.push_back(std::move(statement));
   }
-  const bool feet = values.FeetMode;
-  const float focus = WrittenDistance(values.FocusDistance, feet);
-  const std::string unit = feet ? "feet" : "inches";
+  const float focus = WrittenDistance(values, values.FocusDistance);
+  const std::string unit(DistanceUnitName(WrittenUnit(values)));
   Report& report = outcome.report;
   report.top = {{"focal_length_mm", values.FocalLengthMm},
                 {"widest_aperture", values.WidestAperture},
                 {"smallest_aperture", values.SmallestAperture},
                 {"focus_distance", focus},
-                {"unit", unit}};
+                {"unit", unit},
+                CircleField(values.CircleOfConfusionMm)};
   report.list_name = "rows";
   report.csv_header = {"focus_distance", "unit",      "aperture",
                        "near_limit",     "far_limit", "hyperfocal_distance"};
   for (const ChartRow& row : ChartRows(values)) {
     Field far{"far_limit", {}};
-    if (row.distances.FarLimit >= 0) far.value = WrittenDistance(row.distances.FarLimit, feet);
+    if (row.distances.FarLimit >= 0) far.value = WrittenDistance(values, row.distances.FarLimit);
     const Record record = {
         {"aperture", row.Aperture},
-        {"near_limit", WrittenDistance(row.distances.NearLimit, feet)},
+        {"near_limit", WrittenDistance(values, row.distances.NearLimit)},
         far,
-        {"hyperfocal_distance", WrittenDistance(row.distances.HyperfocalDistance, feet)}};
+        {"hyperfocal_distance", WrittenDistance(values, row.distances.HyperfocalDistance)}};
     report.list.push_back(record);
     Record line = {{"focus_distance", focus}, {"unit", unit}};
     line.insert(line.end(), record.begin(), record.end());
@@ -224,19 +279,32 @@ Outcome DepthOfField(const Subcommand& command, const Options& options) {
 
 Outcome RequiredAperture(const Subcommand& command, const Options& options) {
   const auto& args = options.positionals;
-  const RequiredApertureValues values = ComputeRequiredAperture(
-      NumberArgument(command, "FOCAL", args[0]), NumberArgument(command, "NEAR", args[1]),
-      NumberArgument(command, "FAR", args[2]));
+  const CommandLine& line = *options.line;
+  // One after the other, so that the first argument that cannot be read is the one named.
+  const float FocalLengthMm = NumberArgument(command, "FOCAL", args[0]);
+  const float typed_near = NumberArgument(command, "NEAR", args[1]);
+  const float typed_far = NumberArgument(command, "FAR", args[2]);
+  const DistanceUnit unit = UnitOption(command, line);
+  const std::optional<float> circle = CircleOption(command, line);
+  const float DesiredNearLimit = DistanceInInches(typed_near, unit);
+  const float DesiredFarLimit = DistanceInInches(typed_far, unit);
+  RequiredApertureValues values =
+      ComputeRequiredAperture(FocalLengthMm, DesiredNearLimit, DesiredFarLimit, circle);
+  values.Unit = unit;
+
   Outcome outcome;
   outcome.printer_copy = RequiredAperturePrinterCopy(values);
-  outcome.report.top = {{"focal_length_mm", values.FocalLengthMm},
-                        {"desired_near_limit", values.DesiredNearLimit},
-                        {"desired_far_limit", values.DesiredFarLimit},
-                        {"focal_length_in", values.FocalLengthIn},
-                        {"focus_distance", values.FocusDistance},
-                        {"required_aperture", values.RequiredAperture},
-                        {"unit", std::string("inches")}};
-  outcome.report.csv_lines = {outcome.report.top};
+  Report& report = outcome.report;
+  report.top = {{"focal_length_mm", values.FocalLengthMm},
+                {"desired_near_limit", DistanceInUnit(values.DesiredNearLimit, unit)},
+                {"desired_far_limit", DistanceInUnit(values.DesiredFarLimit, unit)},
+                {"focal_length_in", values.FocalLengthIn},
+                {"focus_distance", DistanceInUnit(values.FocusDistance, unit)},
+                {"required_aperture", values.RequiredAperture},
+                {"unit", std::string(DistanceUnitName(unit))}};
+  // The CSV keeps its columns; only JSON names the circle.
+  report.csv_lines = {report.top};
+  report.top.push_back(CircleField(circle));
   return outcome;
 }
 
@@ -340,32 +408,68 @@ const std::vector<Subcommand>& Subcommands() {
     list.push_back(
         {.name = "dof",
          .printout_title = kDepthOfFieldPrintoutTitle,
-         .summary = "the depth-of-field chart over the full-stop series",
-         .usage = "lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet] [--format text|csv|json] "
-                  "[--crlf] [--printer [PATH]]",
+         .summary = "the depth-of-field chart over full, half or third stops",
+         .usage = "lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet | --unit in|ft|m|cm|mm]\n"
+                  "       [--coc MM] [--stops 1|2|3] [--format text|csv|json|svg] [--crlf] "
+                  "[--printer [PATH]]",
          .details =
          "Prints the depth-of-field chart as the printer gets it: the lens line, the column\n"
          "heads, the rule and one row per aperture, from the widest aperture WIDEST through the\n"
-         "full-stop series up to the smallest SMALLEST, for a lens of FOCAL millimetres focused\n"
-         "at DISTANCE inches. --feet writes the distances in feet.\n"
+         "stop series up to the smallest SMALLEST, for a lens of FOCAL millimetres focused at\n"
+         "DISTANCE inches. --feet writes the distances in feet.\n"
+         "\n"
+         "Units: --unit in|ft|m|cm|mm takes DISTANCE and writes every distance (the limits, the\n"
+         "hyperfocal distance, the focus distance) in inches (the default), feet, metres,\n"
+         "centimetres or millimetres. The arithmetic stays in inches, 25.4 mm to the inch. Not\n"
+         "with --feet, which takes inches and writes feet.\n"
+         "  Example: lumivant dof 50 1.8 22 3 --unit m\n"
+         "Circle of confusion: by default 2 minutes of arc at the lens, so that it grows with the\n"
+         "focal length (0.029 mm at 50 mm, 0.116 mm at 200 mm). --coc MM takes a diameter in\n"
+         "millimetres instead, the same for every lens; it must be above 0. Common values, as a\n"
+         "hint: full frame 0.03, APS-C 0.02, Micro Four Thirds 0.015, 6 x 6 0.05. The chart\n"
+         "names it under the lens line.\n"
+         "  Example: lumivant dof 50 1.8 22 120 --coc 0.03\n"
+         "Stops: --stops 1 (the default) the full stops 1, 1.414214, 2, 2.828427 ...; 2 half\n"
+         "stops 1, 1.189207, 1.414214, 1.681793 ...; 3 third stops 1, 1.122462, 1.259921,\n"
+         "1.414214 ... Members within 5 per cent of WIDEST are skipped, as with full stops.\n"
+         "  Example: lumivant dof 50 2.8 8 120 --stops 3\n"
+         "Picture: --format svg draws the chart as SVG for a browser or an image viewer: a band\n"
+         "per row from its near to its far limit (pointing at one shows its row), the hyperfocal\n"
+         "distance marked, a line at the focused distance. Not with --printer.\n"
+         "  Example: lumivant dof 50 1.8 22 3 --unit m --format svg > chart.svg\n"
+         "\n"
          "Fields: focal_length_mm, widest_aperture, smallest_aperture, focus_distance, unit\n"
-         "(inches or feet); rows of aperture, near_limit, far_limit (null, or an empty CSV\n"
-         "field, where the chart says INFINITY), hyperfocal_distance. A CSV line per row.\n"
+         "(inches, feet, metres, centimetres or millimetres), coc_mm (null under the 2-minute\n"
+         "rule); rows of aperture, near_limit, far_limit (null, or an empty CSV field, where the\n"
+         "chart says INFINITY), hyperfocal_distance. A CSV line per row, without coc_mm.\n"
          "Example: lumivant dof 50 1.8 22 120 --feet\n",
          .positionals = {"FOCAL", "WIDEST", "SMALLEST", "DISTANCE"},
+         .draws_picture = true,
          .run = &DepthOfField});
     list.push_back(
         {.name = "aperture",
          .printout_title = kRequiredAperturePrintoutTitle,
          .summary = "the focus distance and f-number for a wanted near and far limit",
-         .usage = "lumivant aperture FOCAL NEAR FAR [--format text|csv|json] [--crlf] "
-                  "[--printer [PATH]]",
+         .usage = "lumivant aperture FOCAL NEAR FAR [--unit in|ft|m|cm|mm] [--coc MM]\n"
+                  "       [--format text|csv|json] [--crlf] [--printer [PATH]]",
          .details =
          "Prints the required-aperture result as the printer gets it: for a lens of FOCAL\n"
          "millimetres, the distance to focus on and the f-number that make everything from NEAR\n"
          "to FAR inches sharp.\n"
+         "\n"
+         "Units: --unit in|ft|m|cm|mm takes NEAR and FAR and writes them and the focus distance\n"
+         "in inches (the default), feet, metres, centimetres or millimetres; the sentences name\n"
+         "the unit in words. The arithmetic stays in inches, 25.4 mm to the inch.\n"
+         "  Example: lumivant aperture 50 1.5 3 --unit m\n"
+         "Circle of confusion: by default 2 minutes of arc at the lens, so that it grows with the\n"
+         "focal length (0.029 mm at 50 mm). --coc MM takes a diameter in millimetres instead,\n"
+         "the same for every lens; it must be above 0. Common values, as a hint: full frame\n"
+         "0.03, APS-C 0.02, Micro Four Thirds 0.015, 6 x 6 0.05. A last line names it.\n"
+         "  Example: lumivant aperture 50 1.5 3 --unit m --coc 0.02\n"
+         "\n"
          "Fields: focal_length_mm, desired_near_limit, desired_far_limit, focal_length_in,\n"
-         "focus_distance, required_aperture, unit (inches). One CSV line.\n"
+         "focus_distance, required_aperture, unit (inches, feet, metres, centimetres or\n"
+         "millimetres), coc_mm (JSON only; null under the 2-minute rule). One CSV line.\n"
          "Example: lumivant aperture 50 60 120\n",
          .positionals = {"FOCAL", "NEAR", "FAR"},
          .run = &RequiredAperture});
@@ -461,6 +565,8 @@ SubcommandResult RunSubcommand(const CommandLine& line,
     if (options.help) return {0, HelpText(*command), ""};
     const Outcome outcome = command->run(*command, options);
     switch (options.format) {
+      case Format::Svg:
+        return {0, outcome.picture, ""};
       case Format::Csv:
         return {0, RenderCsv(outcome.report), ""};
       case Format::Json:

@@ -19,6 +19,9 @@ const std::vector<ProgramOption> kProgramOptions = {
     {{"format",        OptionValue::Required},           kSubcommands},
     {{"crlf",          OptionValue::None},               kSubcommands},
     {{"feet",          OptionValue::None},               kDof},
+    {{"unit",          OptionValue::Required},           kDof | kAperture},
+    {{"coc",           OptionValue::Required},           kDof | kAperture},
+    {{"stops",         OptionValue::Required},           kDof},
     {{"film-speed",    OptionValue::Required},           kFlash},
 };
 // clang-format on

@@ -44,10 +44,6 @@ float WrittenDistance(const DepthOfFieldValues& values, float inches) {
   return DistanceInUnit(inches, WrittenUnit(values));
 }
 
-float WrittenDistance(float inches, bool FeetMode) {
-  return FeetMode ? Store(Divide(inches, INCHES_PER_FOOT)) : inches;
-}
-
 namespace {
 
 Statement RowStatement(const DepthOfFieldValues& values, const ChartRow& row) {

@@ -43,7 +43,6 @@ DistanceUnit WrittenUnit(const DepthOfFieldValues& values);
 // A distance as the chart writes it: in inches as stored, or converted to the written unit and
 // stored (divided by 12 in feet mode).
 float WrittenDistance(const DepthOfFieldValues& values, float inches);
-float WrittenDistance(float inches, bool FeetMode);
 
 // One row of the chart: its aperture and distances, as stored.
 struct ChartRow {

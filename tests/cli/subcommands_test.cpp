@@ -235,7 +235,7 @@ TEST(SubcommandTest, RefusedArgumentsAndFaultsGiveAnExitStatusAndNoOutput) {
        "lumivant aperture: unknown option \"--feet\""},
       {{"dof", "50", "1.8", "22", "120", "--format", "xml"},
        2,
-       "lumivant dof: unknown format \"xml\" (text, csv or json)"},
+       "lumivant dof: unknown format \"xml\" (text, csv, json or svg)"},
       // What would abandon the feature at its screen.
       {{"dof", "50", "0", "22", "120"}, 1, "lumivant dof: Division by zero"},
       {{"aperture", "", "", ""}, 1, "lumivant aperture: Division by zero"},
