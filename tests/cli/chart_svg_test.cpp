@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "console/printer.h"
 #include "depth_of_field/distance_unit.h"
 #include "e2e/scratch_files.h"
+#include "support/printed_lines.h"
 
 namespace lumivant {
 namespace {
@@ -145,15 +145,9 @@ std::vector<std::string> Words(const std::string& line) {
 // The chart's rows, as its printout writes them, made into band titles: "f/APERTURE: NEAR to
 // FAR UNIT", or "f/APERTURE: NEAR to INFINITY".
 std::vector<std::string> TitlesFromThePrintout(const DepthOfFieldValues& values) {
-  MemoryPrinterPort port;
-  PrinterStream stream(port);
-  Screen unused_screen;
-  Output out(unused_screen, stream);
-  for (const Statement& statement : DepthOfFieldPrinterCopy(values)) out.Print(statement);
   std::vector<std::string> titles;
-  std::istringstream in(port.text());
   bool past_the_rule = false;  // the rows stand under the rule of dashes
-  for (std::string line; std::getline(in, line);) {
+  for (const std::string& line : testing::PrintedLines(DepthOfFieldPrinterCopy(values))) {
     if (!past_the_rule) {
       past_the_rule = line.starts_with("-----");
       continue;

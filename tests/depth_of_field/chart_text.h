@@ -1,15 +1,14 @@
 #pragma once
 
-// A chart's rows as short texts, "aperture: near far hyperfocal" in the written unit, and the
-// printout as lines, for the tables of worked cases.
+// A chart's rows as short texts, "aperture: near far hyperfocal" in the written unit, for the
+// tables of worked cases.
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/format_number.h"
-#include "console/printer.h"
 #include "depth_of_field/depth_of_field_drawing.h"
+#include "support/printed_lines.h"
 
 namespace lumivant::testing {
 
@@ -31,22 +30,6 @@ inline std::vector<std::string> RowTexts(const DepthOfFieldValues& values) {
                     " " + far + " " + Digits(WrittenDistance(values, d.HyperfocalDistance)));
   }
   return texts;
-}
-
-// The printer copy through the printer stream, as lines without their CR LF.
-inline std::vector<std::string> PrintedLines(const std::vector<Statement>& copy) {
-  MemoryPrinterPort port;
-  PrinterStream stream(port);
-  Screen unused_screen;
-  Output out(unused_screen, stream);
-  for (const Statement& statement : copy) out.Print(statement);
-  std::vector<std::string> lines;
-  std::istringstream in(port.text());
-  for (std::string line; std::getline(in, line);) {
-    if (line.ends_with('\r')) line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 }  // namespace lumivant::testing

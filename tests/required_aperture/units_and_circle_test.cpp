@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/format_number.h"
-#include "console/printer.h"
 #include "depth_of_field/distance_unit.h"
 #include "required_aperture/required_aperture.h"
+#include "support/printed_lines.h"
 
 namespace lumivant {
 namespace {
@@ -17,18 +16,7 @@ using Lines = std::vector<std::string>;
 
 // The printed result as lines without their CR LF.
 Lines PrintedLines(const RequiredApertureValues& values) {
-  MemoryPrinterPort port;
-  PrinterStream stream(port);
-  Screen unused_screen;
-  Output out(unused_screen, stream);
-  for (const Statement& statement : RequiredAperturePrinterCopy(values)) out.Print(statement);
-  Lines lines;
-  std::istringstream in(port.text());
-  for (std::string line; std::getline(in, line);) {
-    if (line.ends_with('\r')) line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return testing::PrintedLines(RequiredAperturePrinterCopy(values));
 }
 
 // The expected digits come from tools/derive_chart_cases.py (exact arithmetic, same stores):
