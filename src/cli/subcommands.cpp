@@ -409,8 +409,8 @@ const std::vector<Subcommand>& Subcommands() {
         {.name = "dof",
          .printout_title = kDepthOfFieldPrintoutTitle,
          .summary = "the depth-of-field chart over full, half or third stops",
-         .usage = "lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet | --unit in|ft|m|cm|mm]\n"
-                  "       [--coc MM] [--stops 1|2|3] [--format text|csv|json|svg] [--crlf] "
+         .usage = "lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet | --unit in|ft|m|cm|mm] "
+                  "[--coc MM] [--stops 1|2|3] [--format text|csv|json|svg] [--crlf] "
                   "[--printer [PATH]]",
          .details =
          "Prints the depth-of-field chart as the printer gets it: the lens line, the column\n"
@@ -450,8 +450,8 @@ const std::vector<Subcommand>& Subcommands() {
         {.name = "aperture",
          .printout_title = kRequiredAperturePrintoutTitle,
          .summary = "the focus distance and f-number for a wanted near and far limit",
-         .usage = "lumivant aperture FOCAL NEAR FAR [--unit in|ft|m|cm|mm] [--coc MM]\n"
-                  "       [--format text|csv|json] [--crlf] [--printer [PATH]]",
+         .usage = "lumivant aperture FOCAL NEAR FAR [--unit in|ft|m|cm|mm] [--coc MM] "
+                  "[--format text|csv|json] [--crlf] [--printer [PATH]]",
          .details =
          "Prints the required-aperture result as the printer gets it: for a lens of FOCAL\n"
          "millimetres, the distance to focus on and the f-number that make everything from NEAR\n"
