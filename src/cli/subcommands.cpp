@@ -185,7 +185,8 @@ void SendCopy(const std::vector<Statement>& copy, PrinterPort& port) {
   PrinterStream stream(port);
   Output out(unused_screen, stream);
   for (const Statement& statement : copy) out.Print(statement);
-  stream.EndPrintout();
+  const std::vector<Error> failed = stream.EndPrintout();
+  if (!failed.empty()) throw failed.front();
 }
 
 std::string CopyText(const std::vector<Statement>& copy, bool crlf) {

@@ -77,7 +77,7 @@ int RunProgram(int argc, const char* const* argv, std::string_view subcommands) 
     }
     // The last printout ends with the program.
     try {
-      context.printer.EndPrintout();
+      for (const Error& failed : context.printer.EndPrintout()) context.abandoned.Count(failed);
     } catch (const Error& error) {
       context.abandoned.Count(error);
     }

@@ -311,6 +311,7 @@ struct CursesTerminal::Curses {
   std::optional<PictureSetting> picture_setting;  // none: the graphics mode cannot be shown
   bool graphics_mode = false;
   bool picture_shown = false;  // the picture of the graphics mode is on the terminal
+  std::string armed_cursor_style_reset;  // what a signal's restore sets the cursor style with
   bool ended = false;
 
   ~Curses() { Restore(); }
@@ -382,7 +383,7 @@ struct CursesTerminal::Curses {
     if (ended) return;
     if (!Fits(screen_model)) {
       ShowSizeRequest(screen_model);
-      picture_shown = false;
+      SetPictureShown(false);
       return;
     }
     if (picture_shown && !layout_stale && LINES == laid_out_lines && COLS == laid_out_columns) {
@@ -396,7 +397,7 @@ struct CursesTerminal::Curses {
         PictureBytes(screen_model, *picture_setting,
                      {(LINES - ShownRows()) / 2, (COLS - kColumns) / 2, LINES, ShownRows()}));
     clearok(curscr, TRUE);
-    picture_shown = true;
+    SetPictureShown(true);
   }
 
   void Present(const Screen& screen_model, CursorShape shape) {
@@ -412,7 +413,7 @@ struct CursesTerminal::Curses {
     graphics_mode = false;
     if (ended) return;
     if (picture_shown) WriteToTerminal(PictureRemovalBytes(*picture_setting));
-    picture_shown = false;
+    SetPictureShown(false);
     // Cleared at once: nothing of the picture stays on the terminal until the next screen.
     clearok(curscr, TRUE);
     werase(stdscr);
@@ -454,9 +455,19 @@ struct CursesTerminal::Curses {
     cursor_style = style;
   }
 
+  // A signal that ends the program takes a picture away as quitting does, then puts the
+  // terminal back.
   void ArmRestore(const std::string& cursor_style_reset) {
+    armed_cursor_style_reset = cursor_style_reset;
+    const std::string removal = picture_shown ? PictureRemovalBytes(*picture_setting) : "";
     ArmTerminalRestore(fileno(output), STDIN_FILENO, saved_modes,
-                       RestoreSequence(cursor_style_reset));
+                       removal + RestoreSequence(cursor_style_reset));
+  }
+
+  void SetPictureShown(bool shown) {
+    if (shown == picture_shown) return;
+    picture_shown = shown;
+    ArmRestore(armed_cursor_style_reset);
   }
 
   void ShowSizeRequest(const Screen& screen_model) {
@@ -664,7 +675,7 @@ void CursesTerminal::Show(const Screen& screen) {
 bool CursesTerminal::EnterGraphicsMode() {
   if (curses_->ended || !curses_->picture_setting) return false;
   curses_->graphics_mode = true;
-  curses_->picture_shown = false;
+  curses_->SetPictureShown(false);
   return true;
 }
 
