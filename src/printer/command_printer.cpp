@@ -31,8 +31,9 @@ constexpr std::chrono::milliseconds kEndPollInterval{20};
 
 using Clock = std::chrono::steady_clock;
 
-std::string Seconds(std::chrono::milliseconds duration) {
-  return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(duration).count()) + " s";
+std::string Duration(std::chrono::milliseconds duration) {
+  if (duration.count() % 1000 != 0) return std::to_string(duration.count()) + " ms";
+  return std::to_string(duration.count() / 1000) + " s";
 }
 
 // The last line of what a command wrote to standard error, as text that is safe to show on a
@@ -172,7 +173,7 @@ void CommandPrinter::Write(std::uint8_t byte) {
       WriteToPipe(input_, byte, limits_.input_wait, errors_, [this] { return KeepErrors(); });
   if (error_number == 0) return;
   if (error_number == ETIMEDOUT) {
-    const std::string cause = "it has taken nothing for " + Seconds(limits_.input_wait);
+    const std::string cause = "it has taken nothing for " + Duration(limits_.input_wait);
     Finish(std::chrono::milliseconds(0), cause);
     throw Failure(kDeviceFault, cause);
   }
@@ -184,7 +185,7 @@ void CommandPrinter::Write(std::uint8_t byte) {
 void CommandPrinter::EndPrintout() {
   if (pid_ > 0) {
     Finish(limits_.end_wait,
-           "it did not end within " + Seconds(limits_.end_wait) + " of its printout");
+           "it did not end within " + Duration(limits_.end_wait) + " of its printout");
   }
 }
 
