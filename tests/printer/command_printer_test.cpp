@@ -89,7 +89,8 @@ TEST_F(CommandPrinterTest, RunThatEndsBadlyIsAFailedPrintoutWithItsLastErrorLine
     std::string reason;  // after "printer |COMMAND: "
   } cases[] = {
       {"exit status and the last line of standard error",
-       "cat > /dev/null; echo 'lpr: checking' >&2; printf 'lpr: no queue\\033[2J\\n\\n' >&2; exit 3",
+       "cat > /dev/null; echo 'lpr: checking' >&2; printf 'lpr: no queue\\033[2J\\n\\n' >&2; exit "
+       "3",
        "Device I/O error (exit status 3: lpr: no queue [2J)"},
       {"killed", "cat > /dev/null; kill -KILL $$", "Device I/O error (killed by SIGKILL)"},
       // Its signals are a shell's, not the program's: SIGPIPE ends the writer of a pipe.
@@ -200,8 +201,10 @@ TEST_F(CommandPrinterTest, CommandThatNeverReadsOrNeverEndsCannotHoldTheProgram)
 // writes is read while the printout goes on, and only its end kept.
 TEST_F(CommandPrinterTest, StandardErrorIsReadAsItComesAndItsEndKept) {
   const std::string out = PathOf("out");
-  const std::string command = "awk '{ print; print \"line \" NR > \"/dev/stderr\" } "
-                              "END { exit 2 }' > " + out;
+  const std::string command =
+      "awk '{ print; print \"line \" NR > \"/dev/stderr\" } "
+      "END { exit 2 }' > " +
+      out;
   CommandPrinter port("|" + command);
   std::string printout;
   for (int line = 1; line <= 20000; ++line) printout += "row " + std::to_string(line) + "\n";
