@@ -502,24 +502,7 @@ class LockingChild {
   bool locked_ = false;
 };
 
-TEST(PrinterDeviceTest, LockHeldElsewhereForAMomentIsWaitedFor) {
-  TemporaryDirectory directory;
-  const fs::path spool = directory.path() / "spool.prn";
-  WriteFile(spool, "");
-  LockingChild child(spool);
-  ASSERT_TRUE(child.locked());
-  // The other program finishes its printout soon after this one begins.
-  std::thread other([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    child.Release();
-  });
-  PrinterDevice printer(spool.string());
-  EXPECT_EQ(RaisedCode([&] { printer.Write('W'); }), std::nullopt);
-  other.join();
-  EXPECT_EQ(ReadFile(spool), "W");
-}
-
-TEST(PrinterDeviceTest, FileLockedByAnotherProgramIsASharingViolation) {
+TEST(PrinterDeviceTest, FileLockedByAnotherProgramIsWaitedForThenASharingViolation) {
   TemporaryDirectory directory;
   const fs::path spool = directory.path() / "spool.prn";
   WriteFile(spool, "");
@@ -530,10 +513,13 @@ TEST(PrinterDeviceTest, FileLockedByAnotherProgramIsASharingViolation) {
   EXPECT_EQ(RaisedCode([&] { printer.Open(); }), kPermissionDenied);
   EXPECT_EQ(ReadFile(spool), "");
 
-  // Once the other program lets go, the next attempt opens it.
-  child.Release();
-  EXPECT_EQ(RaisedCode([&] { printer.Open(); }), std::nullopt);
-  printer.Write('P');
+  // An attempt during which the other program lets go waits for it, and then prints.
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    child.Release();
+  });
+  EXPECT_EQ(RaisedCode([&] { printer.Write('P'); }), std::nullopt);
+  other.join();
   EXPECT_EQ(ReadFile(spool), "P");
 }
 
