@@ -75,7 +75,10 @@ package-test: package
 	@tools/package_module_test.sh $(BUILD_DIR)
 
 # Every benchmark and measuring program of the project, as one table.
+# dialog is the menu the start is measured against; without root the bench says it is absent.
+BENCH_PACKAGES := dialog
 bench: build
+	-$(call install-missing,$(BENCH_PACKAGES))
 	@python3 tools/bench_table.py --build $(BUILD_DIR)
 
 format:

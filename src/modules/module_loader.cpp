@@ -63,8 +63,8 @@ LoadedModule LoadModule(const std::string& directory, const char* file, const ch
   const int found = calls != nullptr ? *static_cast<const int*>(calls) : 0;
   if (found != version) {
     dlclose(handle);
-    return {nullptr, path + ": built for interface version " + std::to_string(found) +
-                         ", not " + std::to_string(version)};
+    return {nullptr, path + ": built for interface version " + std::to_string(found) + ", not " +
+                         std::to_string(version)};
   }
   return {calls, ""};
 }

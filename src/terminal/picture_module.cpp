@@ -37,8 +37,8 @@ std::vector<std::uint8_t> CellsOf(const Screen& screen) {
 }
 
 PictureSettingData DataOf(const PictureSetting& setting) {
-  return {static_cast<int>(setting.protocol), static_cast<int>(setting.colours),
-          setting.cell_width, setting.cell_height, setting.utf8 ? 1 : 0};
+  return {static_cast<int>(setting.protocol), static_cast<int>(setting.colours), setting.cell_width,
+          setting.cell_height, setting.utf8 ? 1 : 0};
 }
 
 }  // namespace
@@ -52,8 +52,8 @@ const PictureModule* PictureModule::Load(std::string& failure) {
     std::string why;
     const std::string directory = ModuleDirectory(why);
     if (directory.empty()) return Loaded{std::nullopt, why};
-    const LoadedModule found = LoadModule(directory, kPictureModuleFile, kPictureModuleEntry,
-                                          kPictureInterfaceVersion);
+    const LoadedModule found =
+        LoadModule(directory, kPictureModuleFile, kPictureModuleEntry, kPictureInterfaceVersion);
     if (found.calls == nullptr) return Loaded{std::nullopt, found.failure};
     return Loaded{PictureModule(*static_cast<const PictureCalls*>(found.calls)), ""};
   }();

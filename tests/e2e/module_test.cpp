@@ -58,11 +58,11 @@ TEST(ModuleTest, WithoutThePictureModuleTheTitlePngFailsNamingIt) {
   EXPECT_TRUE(WIFEXITED(run.wait_status));
   EXPECT_EQ(WEXITSTATUS(run.wait_status), 1);
   EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error, "lumivant: cannot write \"" + png +
-                                    "\": the picture module cannot be loaded: " +
-                                    installed.module_folder +
-                                    "/picture.so: cannot open shared object file: No such file "
-                                    "or directory\n");
+  EXPECT_EQ(run.standard_error,
+            "lumivant: cannot write \"" + png +
+                "\": the picture module cannot be loaded: " + installed.module_folder +
+                "/picture.so: cannot open shared object file: No such file "
+                "or directory\n");
   EXPECT_FALSE(fs::exists(png));
 }
 
@@ -85,11 +85,12 @@ TEST(ModuleTest, WithoutModulesTheTitleIsSkippedAndAPrintQueueCannotBeReached) {
   const auto status = session.WaitForExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(WEXITSTATUS(*status), 0);
-  const std::string told = "lumivant: printer cups:Chart: Device timeout (the print-queue module "
-                           "cannot be loaded: " +
-                           installed.module_folder +
-                           "/cups.so: cannot open shared object file: No such file or "
-                           "directory), 1 time\r\n";
+  const std::string told =
+      "lumivant: printer cups:Chart: Device timeout (the print-queue module "
+      "cannot be loaded: " +
+      installed.module_folder +
+      "/cups.so: cannot open shared object file: No such file or "
+      "directory), 1 time\r\n";
   const std::string& output = session.output();
   ASSERT_GE(output.size(), told.size());
   EXPECT_EQ(output.substr(output.size() - told.size()), told);

@@ -79,8 +79,12 @@ void SetTitle(PrintQueue* queue, const char* title, size_t length) {
   Guarded(queue, [&] { queue->printer.SetTitle(std::string_view(title, length)); });
 }
 
-const char* FailureSource(const PrintQueue* queue) { return queue->failure_source.c_str(); }
-const char* FailureCause(const PrintQueue* queue) { return queue->failure_cause.c_str(); }
+const char* FailureSource(const PrintQueue* queue) {
+  return queue->failure_source.c_str();
+}
+const char* FailureCause(const PrintQueue* queue) {
+  return queue->failure_cause.c_str();
+}
 
 constexpr PrintQueueCalls kCalls = {
     .version = kPrintQueueInterfaceVersion,

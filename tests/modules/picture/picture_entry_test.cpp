@@ -77,7 +77,8 @@ TEST_F(PictureEntryTest, TableGivesThePictureCodesBytes) {
        {.colours = CellColours::Palette8, .utf8 = false},
        {0, 0, 24, 24}},
       {"cells, direct colour, centred", {.colours = CellColours::Direct}, {2, 10, 30, 25}},
-      {"sixel, 9 x 18", {.protocol = PictureProtocol::Sixel, .cell_width = 9, .cell_height = 18},
+      {"sixel, 9 x 18",
+       {.protocol = PictureProtocol::Sixel, .cell_width = 9, .cell_height = 18},
        {0, 0, 25, 25}},
       {"kitty", {.protocol = PictureProtocol::Kitty}, {1, 0, 27, 25}},
   };
@@ -112,8 +113,9 @@ TEST_F(PictureEntryTest, TableWritesThePngOrSaysWhyNot) {
   EXPECT_FALSE(FileBytes(direct).empty());
 
   EXPECT_NE(calls.write_png(pixels_.data(), "/nonexistent-folder/title.png", Append, &message), 0);
-  EXPECT_EQ(message, "lumivant: cannot write \"/nonexistent-folder/title.png\": No such file or "
-                     "directory");
+  EXPECT_EQ(message,
+            "lumivant: cannot write \"/nonexistent-folder/title.png\": No such file or "
+            "directory");
 }
 
 // A module missing, or of another interface version, is refused with the reason, never called.
