@@ -335,6 +335,7 @@ struct CursesTerminal::Curses {
     KeepKeys(typed);
   }
 
+  // Input the program has not taken yet: keys decoded, or bytes waiting on the terminal.
   bool KeyWaiting() const {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     return !decoded.empty() || poll(&input, 1, 0) > 0;
@@ -424,7 +425,7 @@ struct CursesTerminal::Curses {
     doupdate();
     WriteToTerminal(
         pictures->Bytes(screen_model, *picture_setting,
-                     {(LINES - ShownRows()) / 2, (COLS - kColumns) / 2, LINES, ShownRows()}));
+                        {(LINES - ShownRows()) / 2, (COLS - kColumns) / 2, LINES, ShownRows()}));
     clearok(curscr, TRUE);
     picture_shown = true;
   }
