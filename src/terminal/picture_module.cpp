@@ -36,9 +36,17 @@ std::vector<std::uint8_t> CellsOf(const Screen& screen) {
   return cells;
 }
 
+// Every field, taken apart by name: one added to the setting or the area does not compile here
+// until the table's data carries it too (and the interface version is raised).
 PictureSettingData DataOf(const PictureSetting& setting) {
-  return {static_cast<int>(setting.protocol), static_cast<int>(setting.colours), setting.cell_width,
-          setting.cell_height, setting.utf8 ? 1 : 0};
+  const auto& [protocol, colours, cell_width, cell_height, utf8] = setting;
+  return {static_cast<int>(protocol), static_cast<int>(colours), cell_width, cell_height,
+          utf8 ? 1 : 0};
+}
+
+PictureAreaData DataOf(const PictureArea& area) {
+  const auto& [top, left, terminal_rows, rows] = area;
+  return {top, left, terminal_rows, rows};
 }
 
 }  // namespace
@@ -68,7 +76,7 @@ std::string PictureModule::Bytes(const Screen& screen, const PictureSetting& set
   const std::vector<std::uint8_t> cells = CellsOf(screen);
   const PictureScreenData screen_data{pixels.data(), cells.data()};
   const PictureSettingData setting_data = DataOf(setting);
-  const PictureAreaData area_data{area.top, area.left, area.terminal_rows, area.rows};
+  const PictureAreaData area_data = DataOf(area);
   std::string bytes;
   if (calls_.picture_bytes(&screen_data, &setting_data, &area_data, AppendBytes, &bytes) != 0) {
     return {};  // what went wrong is no picture
