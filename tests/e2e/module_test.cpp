@@ -96,5 +96,17 @@ TEST(ModuleTest, WithoutModulesTheTitleIsSkippedAndAPrintQueueCannotBeReached) {
   EXPECT_EQ(output.substr(output.size() - told.size()), told);
 }
 
+// Typed ahead, the picture waits to be needed; when a byte that is no key leaves the title on
+// and the module then does not load, the title's texts stand alone, and a key goes on.
+TEST(ModuleTest, ModuleMissingWhenTheTitleIsDrawnAfterAllLeavesItsTexts) {
+  Installation installed({});
+  PtySession session(installed.program);
+  session.SendBytes("\xff");  // refused with a beep, before the program has even started
+  ASSERT_TRUE(session.WaitForText("**press any key**")) << session.output();
+  EXPECT_EQ(session.output().find("\033[c"), std::string::npos);
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitForText("LUMIVANT Ver. 1.0"));
+}
+
 }  // namespace
 }  // namespace lumivant::e2e
