@@ -72,9 +72,13 @@ package-test: package
 	case "$$version" in "LUMIVANT 1.0 (build "*) ;; *) echo "unexpected version: $$version"; exit 1;; esac && \
 	test -s "$$root/usr/share/man/man1/lumivant.1.gz" && \
 	dpkg-deb -f "$$deb" Depends Installed-Size
+	@tools/package_module_test.sh $(BUILD_DIR)
 
 # Every benchmark and measuring program of the project, as one table.
+# dialog is the menu the start is measured against; without root the bench says it is absent.
+BENCH_PACKAGES := dialog
 bench: build
+	-$(call install-missing,$(BENCH_PACKAGES))
 	@python3 tools/bench_table.py --build $(BUILD_DIR)
 
 format:

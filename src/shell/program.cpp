@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "modules/picture/picture_png.h"
 #include "printer/printer_device.h"
 #include "printer/printer_path.h"
 #include "shell/opening_screens.h"
 #include "shell/program_options.h"
 #include "shell/session.h"
 #include "terminal/curses_terminal.h"
+#include "terminal/picture_module.h"
 
 namespace lumivant {
 
@@ -23,8 +23,15 @@ namespace {
 constexpr int kUsageStatus = 2;
 
 int WriteTitlePng(const std::string& path) {
+  std::string failure;
+  const PictureModule* pictures = PictureModule::Load(failure);
+  if (pictures == nullptr) {
+    std::fprintf(stderr, "lumivant: cannot write \"%s\": the picture module cannot be loaded: %s\n",
+                 path.c_str(), failure.c_str());
+    return 1;
+  }
   try {
-    WritePicturePng(TitlePicture(), path);
+    pictures->WritePng(TitlePicture(), path);
     return 0;
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "%s\n", error.what());
