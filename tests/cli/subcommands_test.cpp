@@ -174,28 +174,31 @@ TEST(SubcommandTest, RequiredApertureAsCsvAndJson) {
 }
 
 TEST(SubcommandTest, FlashTableAsCsvAndJson) {
-  const Arguments units = {"flash", "--film-speed", "100", "main:80:100", "\"a, b\":40:25"};
+  const Arguments units = {"flash", "--film-speed", "100", "main:80:100", "\"a, b\":40:25",
+                           "say \"hi\":40:25"};
   Arguments csv_arguments = units;
   csv_arguments.insert(csv_arguments.end(), {"--format", "csv"});
   const SubcommandResult csv = RunCommand(csv_arguments);
   ASSERT_EQ(csv.status, 0);
-  // A description with a comma is quoted.
+  // A description with a comma is quoted; one with a double quote is quoted with it doubled.
   EXPECT_EQ(csv.standard_output,
             "description,guide_number,film_speed,light_value,table_film_speed,"
             "correct_guide_number\r\n"
             "main,80,100,64,100,80\r\n"
             "\"a, b\",40,25,64,100,80\r\n"
-            "ALLFLASH,,,128,100,113.1371\r\n");
+            "\"say \"\"hi\"\"\",40,25,64,100,80\r\n"
+            "ALLFLASH,,,192,100,138.5641\r\n");
 
   Arguments json_arguments = units;
   json_arguments.insert(json_arguments.end(), {"--format", "json"});
   const auto object = nlohmann::json::parse(RunCommand(json_arguments).standard_output);
   EXPECT_EQ(object["table_film_speed"], 100);
-  ASSERT_EQ(object["units"].size(), 2u);
+  ASSERT_EQ(object["units"].size(), 3u);
   EXPECT_EQ(object["units"][1]["description"], "a, b");
+  EXPECT_EQ(object["units"][2]["description"], "say \"hi\"");
   EXPECT_EQ(object["units"][1]["light_value"], 64);
-  EXPECT_EQ(object["total"]["light_value"], 128);
-  EXPECT_EQ(object["total"]["guide_number"], 113.1371);  // the square root of 12800
+  EXPECT_EQ(object["total"]["light_value"], 192);
+  EXPECT_EQ(object["total"]["guide_number"], 138.5641);  // the square root of 19200
 }
 
 TEST(SubcommandTest, GuideNumberChartAsCsvAndJson) {
@@ -214,6 +217,12 @@ TEST(SubcommandTest, GuideNumberChartAsCsvAndJson) {
   ASSERT_EQ(object["entries"].size(), 30u);
   EXPECT_EQ(object["entries"][5]["film_speed"], 25);
   EXPECT_EQ(object["entries"][5]["guide_number"], 40);
+
+  // A light value the chart writes in exponent form ("1E+10") is that number, not its digits
+  // before the exponent.
+  const auto large = nlohmann::json::parse(
+      RunCommand({"chart", "x", "100000", "1", "--format", "json"}).standard_output);
+  EXPECT_EQ(large["light_value"], 1E10);
 }
 
 TEST(SubcommandTest, RefusedArgumentsAndFaultsGiveAnExitStatusAndNoOutput) {

@@ -99,6 +99,14 @@ TEST_F(PrinterTest, ColumnMovesUseThePrinterColumn) {
   EXPECT_EQ(port_.text(), "ABC" + Blanks(6) + "XY" + kLineEnd + Blanks(4) + "Z" + kLineEnd);
 }
 
+// A Tab or Ctrl+A inside a text (a flash unit's description from the command line) reaches the
+// paper as it is, but takes no column: the next column move is measured from the printable
+// characters alone.
+TEST_F(PrinterTest, ControlCharactersInATextTakeNoPrinterColumn) {
+  output_.Print({{"A\tB\001C", SameLine}, {MoveToColumn{10}}, {"X", EndLine}});
+  EXPECT_EQ(port_.text(), "A\tB\001C" + Blanks(6) + "X" + kLineEnd);
+}
+
 TEST_F(PrinterTest, FitRuleUsesThePrinterColumn) {
   output_.Print({{std::string(72, '.'), SameLine}});
   // " 1234.5 " has 8 characters: it fits exactly, and the 80th brings the line end.

@@ -103,6 +103,8 @@ TEST(RequiredApertureTest, WorkedCases) {
       {100, 100, 200, " 133.3333", " 16.91804"}, {35, 36, 96, " 52.36364", " 20.56012"},
       {28, 24, 1200, " 47.05882", " 38.68593"},  {50, 60, 60, " 60", " 0"},
       {50, 120, 60, " 80", "-14.09837"},
+      // The f-number comes from the stored focus distance: the unrounded one gives 39.23024.
+      {8, 6, 46, " 10.61539", " 39.23025"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.focal) + " " + std::to_string(c.near) + " " +

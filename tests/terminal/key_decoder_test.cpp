@@ -258,6 +258,7 @@ TEST(KeyDecoderTest, UnknownEscapeSequencesAreOneKeyNotTypedCharacters) {
       {"application keypad star", bytes("\x1bOj"), false, {Typed('*')}},
       {"application keypad 0", bytes("\x1bOp"), false, {Typed('0')}},
       {"application keypad 8", bytes("\x1bOx"), false, {Typed('8')}},
+      {"application keypad 9", bytes("\x1bOy"), false, {Typed('9')}},
       {"application keypad point", bytes("\x1bOn"), false, {Typed('.')}},
       {"application keypad minus", bytes("\x1bOm"), false, {Typed('-')}},
       {"application keypad enter", bytes("\x1bOM"), false, {Typed(kEnter)}},
