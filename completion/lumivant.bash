@@ -12,9 +12,21 @@ _lumivant_options() {
     esac
 }
 
-# The values of --format a subcommand takes.
-_lumivant_formats() {
-    echo "text csv json"
+# The options that take a value: the next word, or after "=".
+_lumivant_value_options="--printer --title-png --format --film-speed"
+
+# The values option $1 takes for command $2; "files" for a file name, nothing where any number
+# or text goes.
+_lumivant_values() {
+    case $1 in
+        --format) echo "text csv json" ;;
+        --printer | --title-png) echo files ;;
+    esac
+}
+
+# True for a word the program reads as an option: a minus sign, then neither a digit nor a point.
+_lumivant_is_option() {
+    [[ $1 == -?* && $1 != -[0-9.]* ]]
 }
 
 # Offers the words of $1 that begin with $2, each after the prefix $3.
@@ -40,34 +52,40 @@ _lumivant() {
         option=$prev
     fi
 
-    # The command is the first argument; an option's value is none, nor is an option after "--".
+    # The command is the first argument: not an option, not an option's value; after "--" every
+    # word is an argument.
     local command="" arguments_after=0 dashes="" i word
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         if [[ -z $dashes ]]; then
             case $word in
                 --) dashes=1; continue ;;
-                --format | --film-speed | --title-png | --printer)
-                    [[ ${COMP_WORDS[i + 1]} == "=" ]] && ((i++))
-                    [[ ${COMP_WORDS[i + 1]} != -?* ]] && ((i++))
-                    continue ;;
-                -?*) [[ $word != -[0-9.]* ]] && continue ;;
+                --?*=*) continue ;;
             esac
+            if [[ " $_lumivant_value_options " == *" $word "* ]]; then
+                [[ ${COMP_WORDS[i + 1]} == "=" ]] && ((i++))
+                _lumivant_is_option "${COMP_WORDS[i + 1]}" || ((i++))
+                continue
+            fi
+            _lumivant_is_option "$word" && continue
         fi
         if [[ -z $command ]]; then command=$word; else ((arguments_after++)); fi
     done
 
     COMPREPLY=()
     if [[ -z $dashes ]]; then
-        case $option in
-            --format) _lumivant_offer "$(_lumivant_formats "$command")" "$cur" "$prefix"; return ;;
-            --printer | --title-png)
+        if [[ " $_lumivant_value_options " == *" $option "* ]]; then
+            local values
+            values=$(_lumivant_values "$option" "$command")
+            if [[ $values == files ]]; then
                 compopt -o filenames 2>/dev/null
                 mapfile -t COMPREPLY < <(compgen -f -- "$cur")
-                return ;;
-            --film-speed) return ;;
-        esac
-        if [[ $cur == -* && $cur != -[0-9.]* ]]; then
+            else
+                _lumivant_offer "$values" "$cur" "$prefix"
+            fi
+            return
+        fi
+        if [[ $cur == - ]] || _lumivant_is_option "$cur"; then
             _lumivant_offer "$(_lumivant_options "$command")" "$cur" ""
             return
         fi

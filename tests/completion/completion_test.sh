@@ -61,6 +61,8 @@ check ""                                                       dof 50 1.8 22 ""
 check ""                                                       dof -- --
 check "--feet --format --crlf --printer --help --version"      dof -.5 --
 check ""                                                       menu --
+check "--film-speed --format --crlf --printer --help --version" --film-speed -100 flash a:1:1 -
+check "--feet --format --crlf --printer --help --version"      --printer --crlf dof -
 
 # The options and formats in the program's usage lines, against the offers.
 usage_options() { grep -o -- '--[a-z][a-z-]*' <<<"$1" | sort -u | tr '\n' ' '; }
