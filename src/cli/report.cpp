@@ -59,16 +59,27 @@ std::string ChartDigits(float value) {
 
 std::string RenderCsv(const Report& report) {
   std::string csv;
-  if (report.csv_lines.empty()) return csv;
-  const auto line = [&csv](const Record& record, bool names) {
-    for (std::size_t i = 0; i < record.size(); ++i) {
+  const auto line = [&csv](const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
       if (i > 0) csv += ',';
-      csv += names ? CsvField({"", record[i].name}) : CsvField(record[i]);
+      csv += fields[i];
     }
     csv += "\r\n";
   };
-  line(report.csv_lines.front(), true);
-  for (const Record& record : report.csv_lines) line(record, false);
+  std::vector<std::string> header;
+  if (!report.csv_header.empty()) {
+    for (const std::string& name : report.csv_header) header.push_back(CsvField({"", name}));
+  } else if (!report.csv_lines.empty()) {
+    for (const Field& field : report.csv_lines.front())
+      header.push_back(CsvField({"", field.name}));
+  }
+  if (header.empty()) return csv;
+  line(header);
+  for (const Record& record : report.csv_lines) {
+    std::vector<std::string> fields;
+    for (const Field& field : record) fields.push_back(CsvField(field));
+    line(fields);
+  }
   return csv;
 }
 

@@ -23,6 +23,8 @@ struct Report {
   std::vector<Record> list;
   Record total;
   std::vector<Record> csv_lines;
+  // The CSV's field names where there may be no line to take them from (a chart without rows).
+  std::vector<std::string> csv_header;
 };
 
 // The digits a number has on the chart: its FormatNumber text without the sign blank and the

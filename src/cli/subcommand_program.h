@@ -1,13 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include "command_line/option_table.h"
 
 namespace lumivant {
 
 // A subcommand as a program: runs it with the printer device of LUMIVANT_PRINTER (or /dev/lp0),
 // writes what it gives to standard output and standard error, and gives the exit status. The
 // terminal is never touched.
-int RunSubcommandProgram(const std::vector<std::string>& arguments);
+int RunSubcommandProgram(const CommandLine& line);
 
 }  // namespace lumivant

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cli/report.h"
+#include "command_line/option_table.h"
 #include "console/entry_reader.h"
 #include "console/error.h"
 #include "console/film_speeds.h"
@@ -32,11 +33,10 @@ struct Options {
   Format format = Format::Text;
   bool crlf = false;
   bool to_printer = false;
-  std::optional<std::string> printer_path;  // --printer=PATH; otherwise the program's own
-  bool feet = false;
-  std::optional<std::string> film_speed;
+  std::optional<std::string> printer_path;  // --printer PATH; otherwise the program's own
   bool help = false;
   std::vector<std::string> positionals;
+  const CommandLine* line = nullptr;  // for the options of one subcommand alone (--feet)
 };
 
 // What a subcommand makes of its arguments: the printer copy and the same values for programs.
@@ -52,23 +52,27 @@ struct Subcommand {
   std::string_view usage;
   std::string_view details;  // what it prints, the fields, an example
   std::vector<std::string_view> positionals;
-  bool takes_feet = false;
-  bool takes_film_speed = false;
   bool takes_units = false;  // one to ten DESCRIPTION:GUIDE:ASA arguments
+  std::string_view required_option = {};  // "film-speed ASA": refused without it
   Outcome (*run)(const Subcommand& command, const Options& options) = nullptr;
 };
 
 constexpr std::string_view kCommonOptions =
-    "Options:\n"
+    "Options, in any order, before, among or after the arguments:\n"
     "  --format text|csv|json  the printer copy as text (the default), or the same values as\n"
     "                          CSV (a header line, CR LF line ends) or as one JSON object\n"
     "  --crlf                  text with the printer's own CR LF line ends\n"
-    "  --printer[=PATH]        send the text to the printer: PATH, or LUMIVANT_PRINTER, or\n"
-    "                          /dev/lp0 (lumivant --help tells the printer paths)\n"
+    "  --printer [PATH]        send the text to the printer: PATH, or LUMIVANT_PRINTER, or\n"
+    "                          /dev/lp0 (lumivant --help tells the printer paths); PATH is the\n"
+    "                          next word unless that is an option, or --printer=PATH\n"
+    "  --help, -h              this text\n"
+    "  --version               the version\n"
+    "A value is the next word (--format csv) or follows \"=\" (--format=csv). \"--\" ends the\n"
+    "options; a negative number (-60, -.5) is an argument all the same.\n"
     "Numbers are read as at the program's prompts: 2.5E1 and 2.5D1 are 25, &H10 is 16.\n"
     "Numbers in CSV and JSON carry the digits the chart shows.\n"
-    "Exit status: 0 done, 1 the values cannot be worked (the message says why) or the printer\n"
-    "failed, 2 an argument that cannot be read.\n";
+    "Exit status: 0 done, 1 the values cannot be worked (the message says why), the printer\n"
+    "failed or standard output could not be written, 2 an argument that cannot be read.\n";
 
 std::string Prefix(std::string_view name) {
   return "lumivant " + std::string(name) + ": ";
@@ -104,76 +108,50 @@ std::string TextArgument(const Subcommand& command, std::string_view name,
   return entry.value;
 }
 
-// A negative number is an argument, not an option.
-bool IsOption(const std::string& argument) {
-  if (argument.size() < 2 || argument[0] != '-') return false;
-  const char next = argument[1];
-  return !(next == '.' || (next >= '0' && next <= '9'));
+ArgumentRefused Refusal(const Subcommand& command, const std::string& why) {
+  return ArgumentRefused{Prefix(command.name) + why + "\nusage: " + std::string(command.usage)};
 }
 
-Options ParseOptions(const Subcommand& command, const std::vector<std::string>& arguments) {
-  Options options;
-  const auto refuse = [&](const std::string& why) -> ArgumentRefused {
-    return ArgumentRefused{Prefix(command.name) + why + "\nusage: " + std::string(command.usage)};
-  };
-  bool options_ended = false;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (options_ended || !IsOption(argument)) {
-      options.positionals.push_back(argument);
-      continue;
-    }
-    const std::size_t equals = argument.find('=');
-    const std::string option = argument.substr(0, equals);
-    std::optional<std::string> value;
-    if (equals != std::string::npos) value = argument.substr(equals + 1);
-    const auto take_value = [&]() -> std::string {
-      if (value) return *value;
-      if (i + 1 >= arguments.size()) throw refuse("option " + option + " needs a value");
-      return arguments[++i];
-    };
-    if (option == "--") {
-      options_ended = true;
-    } else if (option == "--help" || option == "-h") {
-      options.help = true;
-    } else if (option == "--format") {
-      const std::string format = take_value();
-      if (format == "text") {
-        options.format = Format::Text;
-      } else if (format == "csv") {
-        options.format = Format::Csv;
-      } else if (format == "json") {
-        options.format = Format::Json;
-      } else {
-        throw refuse("unknown format \"" + format + "\" (text, csv or json)");
-      }
-    } else if (option == "--crlf" && !value) {
-      options.crlf = true;
-    } else if (option == "--printer") {
-      options.to_printer = true;
-      if (value) {
-        if (value->empty()) throw refuse("option --printer= needs a printer path");
-        options.printer_path = value;
-      }
-    } else if (option == "--feet" && !value && command.takes_feet) {
-      options.feet = true;
-    } else if (option == "--film-speed" && command.takes_film_speed) {
-      options.film_speed = take_value();
-    } else {
-      throw refuse("unknown option " + argument);
-    }
-  }
-  if (options.help) return options;
-  const std::size_t wanted = command.positionals.size();
+Format FormatOption(const Subcommand& command, const CommandLine& line) {
+  const std::optional<std::string> format = line.Value("format");
+  if (!format || *format == "text") return Format::Text;
+  if (*format == "csv") return Format::Csv;
+  if (*format == "json") return Format::Json;
+  throw Refusal(command, "unknown format \"" + *format + "\" (text, csv or json)");
+}
+
+void CheckArgumentCount(const Subcommand& command, const Options& options) {
   const std::size_t given = options.positionals.size();
-  if (command.takes_units ? (given < 1 || given > FLASH_SLOTS) : given != wanted) {
-    std::string names;
-    for (std::string_view name : command.positionals) names += " " + std::string(name);
-    throw refuse("expects" + names);
+  if (command.takes_units && given > FLASH_SLOTS) {
+    throw Refusal(command, "at most " + std::to_string(FLASH_SLOTS) + " flash units");
   }
-  if (command.takes_film_speed && !options.film_speed) throw refuse("needs --film-speed ASA");
+  if (command.takes_units ? given >= 1 : given == command.positionals.size()) return;
+  std::string names;
+  for (std::string_view name : command.positionals) names += " " + std::string(name);
+  throw Refusal(command, "expects" + names);
+}
+
+Options ReadOptions(const Subcommand& command, const CommandLine& line) {
+  if (!line.problem.empty()) throw Refusal(command, line.problem);
+  Options options;
+  options.line = &line;
+  options.positionals = line.arguments;
+  options.help = line.Has("help");
+  options.format = FormatOption(command, line);
+  options.crlf = line.Has("crlf");
+  options.to_printer = line.Has("printer");
+  options.printer_path = line.Value("printer");
+  if (options.help) return options;
+  if (options.printer_path && options.printer_path->empty()) {
+    throw Refusal(command, "option \"--printer\" needs a value");
+  }
+  CheckArgumentCount(command, options);
+  const std::string_view required = command.required_option;
+  if (!required.empty() && !line.Value(required.substr(0, required.find(' ')))) {
+    throw Refusal(command, "needs --" + std::string(required));
+  }
   if (options.to_printer && options.format != Format::Text) {
-    throw refuse("--printer prints text only");
+    throw Refusal(command, "--printer prints text only");
   }
   return options;
 }
@@ -212,10 +190,14 @@ Outcome DepthOfField(const Subcommand& command, const Options& options) {
   values.WidestAperture = NumberArgument(command, "WIDEST", args[1]);
   values.SmallestAperture = NumberArgument(command, "SMALLEST", args[2]);
   values.FocusDistance = NumberArgument(command, "DISTANCE", args[3]);
-  values.FeetMode = options.feet;
+  values.FeetMode = options.line->Has("feet");
 
   Outcome outcome;
-  outcome.printer_copy = DepthOfFieldPrinterCopy(values);
+  // The chart's printout begins with an empty line, as P prints it.
+  outcome.printer_copy = {{{"", EndLine}}};
+  for (Statement& statement : DepthOfFieldPrinterCopy(values)) {
+    outcome.printer_copy.push_back(std::move(statement));
+  }
   const bool feet = values.FeetMode;
   const float focus = WrittenDistance(values.FocusDistance, feet);
   const std::string unit = feet ? "feet" : "inches";
@@ -226,6 +208,8 @@ Outcome DepthOfField(const Subcommand& command, const Options& options) {
                 {"focus_distance", focus},
                 {"unit", unit}};
   report.list_name = "rows";
+  report.csv_header = {"focus_distance", "unit",      "aperture",
+                       "near_limit",     "far_limit", "hyperfocal_distance"};
   for (const ChartRow& row : ChartRows(values)) {
     Field far{"far_limit", {}};
     if (row.distances.FarLimit >= 0) far.value = WrittenDistance(row.distances.FarLimit, feet);
@@ -283,7 +267,8 @@ FlashUnit UnitArgument(const Subcommand& command, const std::string& text) {
 }
 
 Outcome FlashLightValueTable(const Subcommand& command, const Options& options) {
-  const float table_film_speed = NumberArgument(command, "--film-speed", *options.film_speed);
+  const float table_film_speed =
+      NumberArgument(command, "--film-speed", *options.line->Value("film-speed"));
   std::vector<FlashUnit> units;
   for (const std::string& argument : options.positionals) {
     units.push_back(UnitArgument(command, argument));
@@ -354,15 +339,17 @@ Outcome GuideNumbers(const Subcommand& command, const Options& options) {
   return outcome;
 }
 
+// clang-format off
 const std::vector<Subcommand>& Subcommands() {
   static const std::vector<Subcommand> commands = [] {
     std::vector<Subcommand> list;
     list.push_back(
-        {"dof",
-         kDepthOfFieldPrintoutTitle,
-         "the depth-of-field chart over the full-stop series",
-         "lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet] [--format text|csv|json] [--crlf] "
-         "[--printer]",
+        {.name = "dof",
+         .printout_title = kDepthOfFieldPrintoutTitle,
+         .summary = "the depth-of-field chart over the full-stop series",
+         .usage = "lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet] [--format text|csv|json] "
+                  "[--crlf] [--printer [PATH]]",
+         .details =
          "Prints the depth-of-field chart as the printer gets it: the lens line, the column\n"
          "heads, the rule and one row per aperture, from the widest aperture WIDEST through the\n"
          "full-stop series up to the smallest SMALLEST, for a lens of FOCAL millimetres focused\n"
@@ -371,33 +358,31 @@ const std::vector<Subcommand>& Subcommands() {
          "(inches or feet); rows of aperture, near_limit, far_limit (null, or an empty CSV\n"
          "field, where the chart says INFINITY), hyperfocal_distance. A CSV line per row.\n"
          "Example: lumivant dof 50 1.8 22 120 --feet\n",
-         {"FOCAL", "WIDEST", "SMALLEST", "DISTANCE"},
-         true,
-         false,
-         false,
-         &DepthOfField});
+         .positionals = {"FOCAL", "WIDEST", "SMALLEST", "DISTANCE"},
+         .run = &DepthOfField});
     list.push_back(
-        {"aperture",
-         kRequiredAperturePrintoutTitle,
-         "the focus distance and f-number for a wanted near and far limit",
-         "lumivant aperture FOCAL NEAR FAR [--format text|csv|json] [--crlf] [--printer]",
+        {.name = "aperture",
+         .printout_title = kRequiredAperturePrintoutTitle,
+         .summary = "the focus distance and f-number for a wanted near and far limit",
+         .usage = "lumivant aperture FOCAL NEAR FAR [--format text|csv|json] [--crlf] "
+                  "[--printer [PATH]]",
+         .details =
          "Prints the required-aperture result as the printer gets it: for a lens of FOCAL\n"
          "millimetres, the distance to focus on and the f-number that make everything from NEAR\n"
          "to FAR inches sharp.\n"
          "Fields: focal_length_mm, desired_near_limit, desired_far_limit, focal_length_in,\n"
          "focus_distance, required_aperture, unit (inches). One CSV line.\n"
          "Example: lumivant aperture 50 60 120\n",
-         {"FOCAL", "NEAR", "FAR"},
-         false,
-         false,
-         false,
-         &RequiredAperture});
+         .positionals = {"FOCAL", "NEAR", "FAR"},
+         .run = &RequiredAperture});
     list.push_back(
-        {"flash",
-         kFlashPrintoutTitle,
-         "the light values of up to ten flash units and their guide numbers at a film speed",
-         "lumivant flash --film-speed ASA DESCRIPTION:GUIDE:ASA ... [--format text|csv|json] "
-         "[--crlf] [--printer]",
+        {.name = "flash",
+         .printout_title = kFlashPrintoutTitle,
+         .summary =
+             "the light values of up to ten flash units and their guide numbers at a film speed",
+         .usage = "lumivant flash --film-speed ASA DESCRIPTION:GUIDE:ASA ... "
+                  "[--format text|csv|json] [--crlf] [--printer [PATH]]",
+         .details =
          "Prints the flash table as the printer gets it: for each unit, given as its description,\n"
          "its guide number and the film speed that guide number holds for (one to ten units),\n"
          "its light value (the guide number squared over that film speed) and its guide number\n"
@@ -407,31 +392,30 @@ const std::vector<Subcommand>& Subcommands() {
          "light_value, correct_guide_number; total of light_value, guide_number. A CSV line per\n"
          "unit (with table_film_speed) and a last line for ALLFLASH.\n"
          "Example: lumivant flash --film-speed 400 main:80:100 fill:40:25\n",
-         {"DESCRIPTION:GUIDE:ASA"},
-         false,
-         true,
-         true,
-         &FlashLightValueTable});
+         .positionals = {"DESCRIPTION:GUIDE:ASA"},
+         .takes_units = true,
+         .required_option = "film-speed ASA",
+         .run = &FlashLightValueTable});
     list.push_back(
-        {"chart",
-         kGuideNumberChartPrintoutTitle,
-         "one flash unit's guide numbers at the thirty built-in film speeds",
-         "lumivant chart DESCRIPTION GUIDE ASA [--format text|csv|json] [--crlf] [--printer]",
+        {.name = "chart",
+         .printout_title = kGuideNumberChartPrintoutTitle,
+         .summary = "one flash unit's guide numbers at the thirty built-in film speeds",
+         .usage = "lumivant chart DESCRIPTION GUIDE ASA [--format text|csv|json] [--crlf] "
+                  "[--printer [PATH]]",
+         .details =
          "Prints the guide-number chart as the printer gets it: the unit's light value from its\n"
          "guide number GUIDE at film speed ASA, then its guide number at each of the thirty\n"
          "film speeds from 6 to 1600, three to a line.\n"
          "Fields: description, guide_number, film_speed, light_value; entries of film_speed,\n"
          "guide_number. A CSV line per entry.\n"
          "Example: lumivant chart main 80 100\n",
-         {"DESCRIPTION", "GUIDE", "ASA"},
-         false,
-         false,
-         false,
-         &GuideNumbers});
+         .positionals = {"DESCRIPTION", "GUIDE", "ASA"},
+         .run = &GuideNumbers});
     return list;
   }();
   return commands;
 }
+// clang-format on
 
 const Subcommand* FindSubcommand(std::string_view name) {
   for (const Subcommand& command : Subcommands()) {
@@ -445,19 +429,21 @@ std::string HelpText(const Subcommand& command) {
          std::string(kCommonOptions);
 }
 
-SubcommandResult Help(const std::vector<std::string>& arguments) {
-  if (arguments.size() == 1) return {0, SubcommandsOverview(), ""};
-  if (const Subcommand* command = FindSubcommand(arguments[1]); command && arguments.size() == 2) {
-    return {0, HelpText(*command), ""};
+SubcommandResult Help(const CommandLine& line) {
+  const auto refused = [](const std::string& why) -> SubcommandResult {
+    return {2, "", "lumivant help: " + why + "\n" + SubcommandsOverview()};
+  };
+  if (!line.problem.empty()) return refused(line.problem);
+  if (line.arguments.empty()) return {0, SubcommandsOverview(), ""};
+  const Subcommand* command = FindSubcommand(line.arguments[0]);
+  if (command == nullptr) return refused("no subcommand \"" + line.arguments[0] + "\"");
+  if (line.arguments.size() > 1) {
+    return refused("unexpected argument \"" + line.arguments[1] + "\"");
   }
-  return {2, "", "lumivant help: no subcommand \"" + arguments[1] + "\"\n" + SubcommandsOverview()};
+  return {0, HelpText(*command), ""};
 }
 
 }  // namespace
-
-bool IsSubcommand(std::string_view word) {
-  return word == "help" || FindSubcommand(word);
-}
 
 std::string SubcommandsOverview() {
   std::string text = "Subcommands (lumivant help NAME tells more):\n";
@@ -469,16 +455,15 @@ std::string SubcommandsOverview() {
   return text;
 }
 
-SubcommandResult RunSubcommand(const std::vector<std::string>& arguments,
+SubcommandResult RunSubcommand(const CommandLine& line,
                                const PrinterForPathFunction& printer_for_path) {
-  if (arguments.empty()) return {2, "", SubcommandsOverview()};
-  if (arguments[0] == "help") return Help(arguments);
-  const Subcommand* command = FindSubcommand(arguments[0]);
+  if (line.command == "help") return Help(line);
+  const Subcommand* command = FindSubcommand(line.command);
   if (command == nullptr) {
-    return {2, "", "lumivant: no subcommand \"" + arguments[0] + "\"\n" + SubcommandsOverview()};
+    return {2, "", "lumivant: no subcommand \"" + line.command + "\"\n" + SubcommandsOverview()};
   }
   try {
-    const Options options = ParseOptions(*command, arguments);
+    const Options options = ReadOptions(*command, line);
     if (options.help) return {0, HelpText(*command), ""};
     const Outcome outcome = command->run(*command, options);
     switch (options.format) {
@@ -495,8 +480,8 @@ SubcommandResult RunSubcommand(const std::vector<std::string>& arguments,
       printer.SetTitle(command->printout_title);
       SendCopy(outcome.printer_copy, printer);
     } catch (const Error& error) {
-      return {1, "",
-              Prefix(command->name) + "printer: " + std::string(ErrorText(error.code())) + "\n"};
+      // As the program tells it: the printer's path and the system's word for the cause.
+      return {1, "", Prefix(command->name) + error.Reason() + "\n"};
     }
     return {0, "", ""};
   } catch (const ArgumentRefused& refused) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line/option_table.h"
 #include "console/printer.h"
 
 namespace lumivant {
@@ -19,19 +20,16 @@ struct SubcommandResult {
   std::string standard_error;
 };
 
-// True for the words that name a subcommand ("dof", "aperture", "flash", "chart", "help").
-bool IsSubcommand(std::string_view word);
-
-// Runs `arguments` (the subcommand's name first) without any terminal: the feature's values
+// Runs the subcommand `line` names (or "help") without any terminal: the feature's values
 // from the arguments, its printer copy as text, CSV or JSON. With --printer the text goes to
 // the printer `printer_for_path` gives instead, through the printer stream. Status 0 on success, 1
 // when the feature would have been abandoned (an arithmetic fault, a printer error), 2 for
-// arguments it cannot take. The printer for a printer path given with --printer=PATH, or for the
-// program's own path when none was given.
+// arguments it cannot take. The printer for a printer path given with --printer PATH, or for the
+// program's own path when --printer stands alone.
 using PrinterForPathFunction =
     std::function<PrinterPort&(const std::optional<std::string>& printer_path)>;
 
-SubcommandResult RunSubcommand(const std::vector<std::string>& arguments,
+SubcommandResult RunSubcommand(const CommandLine& line,
                                const PrinterForPathFunction& printer_for_path);
 
 // One line per subcommand, for the program's own help.

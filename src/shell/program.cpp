@@ -3,11 +3,14 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cli/subcommand_program.h"
+#include "cli/subcommands.h"
+#include "command_line/option_table.h"
+#include "command_line/standard_output.h"
 #include "printer/printer_device.h"
 #include "printer/printer_path.h"
 #include "shell/opening_screens.h"
@@ -39,24 +42,28 @@ int WriteTitlePng(const std::string& path) {
   }
 }
 
+int WriteVersion() {
+  return WriteStandardOutput(VersionText()) ? 0 : 1;
+}
+
 }  // namespace
 
-int RunProgram(int argc, const char* const* argv, std::string_view subcommands) {
-  const ParsedOptions parsed =
-      ParseProgramOptions(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+int RunProgram(int argc, const char* const* argv) {
+  const CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  // A subcommand answers without the terminal: nothing is drawn, nothing waits for a key.
+  if (!line.command.empty()) {
+    if (line.problem.empty() && line.Has("version") && !line.Has("help")) return WriteVersion();
+    return RunSubcommandProgram(line);
+  }
+  const ParsedOptions parsed = ReadProgramOptions(line);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "%s\n", parsed.error.c_str());
+    WriteStandardError(parsed.error + "\n");
     return kUsageStatus;
   }
   if (parsed.options.help) {
-    std::printf("%s\n%.*s", HelpText().c_str(), static_cast<int>(subcommands.size()),
-                subcommands.data());
-    return 0;
+    return WriteStandardOutput(HelpText() + "\n" + SubcommandsOverview()) ? 0 : 1;
   }
-  if (parsed.options.version) {
-    std::fputs(VersionText().c_str(), stdout);
-    return 0;
-  }
+  if (parsed.options.version) return WriteVersion();
   if (parsed.options.title_png) return WriteTitlePng(*parsed.options.title_png);
 
   std::unique_ptr<CursesTerminal> terminal;

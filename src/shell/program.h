@@ -1,12 +1,10 @@
 #pragma once
 
-#include <string_view>
-
 namespace lumivant {
 
-// The program entry on the real terminal and printer: reads the options first (nothing touches
-// the terminal before), then runs the program; gives the exit status. `subcommands` closes the
-// text of --help.
-int RunProgram(int argc, const char* const* argv, std::string_view subcommands);
+// The program entry: reads the command line first (nothing touches the terminal before), then
+// runs the subcommand it names, or the program on the real terminal and printer; gives the exit
+// status.
+int RunProgram(int argc, const char* const* argv);
 
 }  // namespace lumivant

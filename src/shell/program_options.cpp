@@ -14,43 +14,32 @@ ParsedOptions Refused(std::string message) {
   return ParsedOptions{{}, "lumivant: " + std::move(message) + "\n" + std::string(kUsage)};
 }
 
+// A value that must be given and is not empty.
+std::optional<std::string> NonEmptyValue(const CommandLine& line, std::string_view option) {
+  std::optional<std::string> value = line.Value(option);
+  if (value && value->empty()) value.reset();
+  return value;
+}
+
 }  // namespace
 
-ParsedOptions ParseProgramOptions(std::span<const char* const> arguments) {
+ParsedOptions ReadProgramOptions(const CommandLine& line) {
+  if (!line.problem.empty()) return Refused(line.problem);
+  if (!line.arguments.empty()) {
+    return Refused("unexpected argument \"" + line.arguments.front() + "\"");
+  }
   ParsedOptions parsed;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    const std::size_t equals = argument.find('=');
-    const std::string_view option = argument.substr(0, equals);
-    // An option with a value takes it after "=" or as the next argument.
-    const auto value = [&]() -> std::optional<std::string> {
-      std::string_view given;
-      if (equals != std::string_view::npos) {
-        given = argument.substr(equals + 1);
-      } else if (i + 1 < arguments.size()) {
-        given = arguments[++i];
-      }
-      if (given.empty()) return std::nullopt;
-      return std::string(given);
-    };
-    if (argument == "--no-title") {
-      parsed.options.title = false;
-    } else if (argument == "--help" || argument == "-h") {
-      parsed.options.help = true;
-    } else if (argument == "--version") {
-      parsed.options.version = true;
-    } else if (option == "--title-png") {
-      parsed.options.title_png = value();
-      if (!parsed.options.title_png) return Refused("option \"--title-png\" needs a file name");
-    } else if (option == "--printer") {
-      parsed.options.printer = value();
-      if (!parsed.options.printer) return Refused("option \"--printer\" needs a printer path");
-    } else if (argument.starts_with("-")) {
-      return Refused("unknown option \"" + std::string(argument) + "\"");
-    } else {
-      return Refused("unexpected argument \"" + std::string(argument) + "\"");
+  ProgramOptions& options = parsed.options;
+  options.title = !line.Has("no-title");
+  options.help = line.Has("help");
+  options.version = line.Has("version");
+  for (const std::string_view option : {"printer", "title-png"}) {
+    if (line.Has(option) && !NonEmptyValue(line, option)) {
+      return Refused("option \"--" + std::string(option) + "\" needs a value");
     }
   }
+  options.printer = NonEmptyValue(line, "printer");
+  options.title_png = NonEmptyValue(line, "title-png");
   return parsed;
 }
 
@@ -69,8 +58,12 @@ std::string HelpText() {
          "  --printer PATH    where printouts go; over LUMIVANT_PRINTER\n"
          "  --no-title        open with the notice screen, without the title picture\n"
          "  --title-png FILE  write the title picture as a 320 x 200 PNG and end\n"
-         "  --help            this text\n"
+         "  --help, -h        this text; lumivant help NAME for a subcommand's\n"
          "  --version         the version\n"
+         "Options stand in any order, --printer, --help and --version before or after a\n"
+         "subcommand's name too. A value is the next word (--printer out.prn) or follows \"=\"\n"
+         "(--printer=out.prn); a word that is an option is no value. \"--\" ends the options;\n"
+         "a negative number (-60, -.5) is an argument all the same. Names are written whole.\n"
          "\n"
          "The printer path (--printer, or the environment variable LUMIVANT_PRINTER; /dev/lp0\n"
          "when neither is given):\n"

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+
+#include "command_line/option_table.h"
 
 namespace lumivant {
 
@@ -25,9 +26,9 @@ struct ParsedOptions {
   std::string error;  // empty when the command line was understood
 };
 
-// Reads the arguments after the program name. An error is one line naming what is wrong,
-// followed by the usage line.
-ParsedOptions ParseProgramOptions(std::span<const char* const> arguments);
+// The options of a command line for the program on the terminal (one without a command). An
+// error is one line naming what is wrong, followed by the usage.
+ParsedOptions ReadProgramOptions(const CommandLine& line);
 
 // The usage line.
 extern const std::string_view kUsage;

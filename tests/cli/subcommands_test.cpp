@@ -31,9 +31,13 @@ struct PrinterAsked {
   }
 };
 
+SubcommandResult RunCommand(const Arguments& arguments, PrinterAsked& printer) {
+  return RunSubcommand(ReadCommandLine(arguments), printer.Function());
+}
+
 SubcommandResult RunCommand(const Arguments& arguments) {
   PrinterAsked unused;
-  return RunSubcommand(arguments, unused.Function());
+  return RunCommand(arguments, unused);
 }
 
 // What the interactive feature sends to the printer for the typed keys (the feature is left
@@ -79,13 +83,13 @@ TEST(SubcommandTest, TextIsTheInteractivePrinterCopy) {
     std::string printed;  // by the interactive feature
   };
   const CopyCase cases[] = {
-      // The empty line that P sends first is not part of the chart's copy.
+      // With the empty line that P sends first.
       {"chart in inches",
        {"dof", "50", "1.8", "22", "120"},
-       InteractivePrintout(DepthOfFieldChart, "50\r1.8\r22\r120\rp").substr(2)},
+       InteractivePrintout(DepthOfFieldChart, "50\r1.8\r22\r120\rp")},
       {"chart in feet, numbers read as at a prompt",
        {"dof", "&H32", "1.8", "2.2D1", "120", "--feet"},
-       InteractivePrintout(DepthOfFieldChart, "50\r1.8\r22\r120\rcp").substr(2)},
+       InteractivePrintout(DepthOfFieldChart, "50\r1.8\r22\r120\rcp")},
       {"required aperture",
        {"aperture", "50", "60", "120"},
        InteractivePrintout(RequiredApertureFocus, "50\r60\r120\rp")},
@@ -113,7 +117,7 @@ TEST(SubcommandTest, TextIsTheInteractivePrinterCopy) {
     PrinterAsked printer;
     Arguments printed = c.arguments;
     printed.push_back("--printer");
-    const SubcommandResult sent = RunSubcommand(printed, printer.Function());
+    const SubcommandResult sent = RunCommand(printed, printer);
     EXPECT_EQ(sent.status, 0);
     EXPECT_EQ(sent.standard_output, "");
     EXPECT_EQ(printer.port.text(), c.printed);
@@ -232,8 +236,12 @@ TEST(SubcommandTest, RefusedArgumentsAndFaultsGiveAnExitStatusAndNoOutput) {
       {{"dof", "1E39", "1.8", "22", "120"}, 2, "lumivant dof: FOCAL \"1E39\": Overflow"},
       {{"aperture", "50", "7.5%", "120"}, 2, "lumivant aperture: NEAR \"7.5%\": Type mismatch"},
       {{"aperture", "50", "60"}, 2, "lumivant aperture: expects FOCAL NEAR FAR"},
-      {{"dof", "50", "1.8", "22", "120", "--colour"}, 2, "lumivant dof: unknown option --colour"},
-      {{"aperture", "50", "60", "120", "--feet"}, 2, "lumivant aperture: unknown option --feet"},
+      {{"dof", "50", "1.8", "22", "120", "--colour"},
+       2,
+       "lumivant dof: unknown option \"--colour\""},
+      {{"aperture", "50", "60", "120", "--feet"},
+       2,
+       "lumivant aperture: unknown option \"--feet\""},
       {{"dof", "50", "1.8", "22", "120", "--format", "xml"},
        2,
        "lumivant dof: unknown format \"xml\" (text, csv or json)"},
@@ -252,7 +260,8 @@ TEST(SubcommandTest, RefusedArgumentsAndFaultsGiveAnExitStatusAndNoOutput) {
       {{"flash", "--film-speed", "100", "a:1:1", "b:1:1", "c:1:1", "d:1:1", "e:1:1", "f:1:1",
         "g:1:1", "h:1:1", "i:1:1", "j:1:1", "k:1:1"},
        2,
-       "lumivant flash: expects DESCRIPTION:GUIDE:ASA"},
+       "lumivant flash: at most 10 flash units"},
+      {{"flash", "--film-speed", "100"}, 2, "lumivant flash: expects DESCRIPTION:GUIDE:ASA"},
       {{"flash", "--film-speed", "100", "main:80:0"}, 1, "lumivant flash: Division by zero"},
       {{"flash", "--film-speed", "-100", "main:80:100"},
        1,
@@ -280,17 +289,15 @@ TEST(SubcommandTest, APrinterThatFailsIsReported) {
   PrinterAsked printer;
   printer.port.FailOpen(kDeviceUnavailable);
   const SubcommandResult result =
-      RunSubcommand({"aperture", "50", "60", "120", "--printer=/tmp/x.prn"}, printer.Function());
+      RunCommand({"aperture", "50", "60", "120", "--printer=/tmp/x.prn"}, printer);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.standard_error, "lumivant aperture: printer: Device unavailable\n");
+  EXPECT_EQ(result.standard_error, "lumivant aperture: Device unavailable\n");
   EXPECT_EQ(printer.paths, (std::vector<std::optional<std::string>>{"/tmp/x.prn"}));
 
   // Out of paper is not waited on: there is nobody to press a key.
   PrinterAsked out_of_paper;
   out_of_paper.port.FailAt(20, kOutOfPaper);
-  EXPECT_EQ(
-      RunSubcommand({"aperture", "50", "60", "120", "--printer"}, out_of_paper.Function()).status,
-      1);
+  EXPECT_EQ(RunCommand({"aperture", "50", "60", "120", "--printer"}, out_of_paper).status, 1);
 }
 
 TEST(SubcommandTest, HelpDescribesEachSubcommandWithAnExample) {

@@ -41,7 +41,7 @@ TEST(PrinterCommandTest, EachPrintoutIsOneRunOfTheCommandWithTheExactBytes) {
       LUMIVANT_BINARY, {"dof", "50", "1.8", "22", "120", "--printer=|cat > " + copy});
   EXPECT_TRUE(WIFEXITED(run.wait_status) && WEXITSTATUS(run.wait_status) == 0)
       << run.standard_error;
-  EXPECT_EQ(Contents(copy), WorkedPrintout().substr(2));  // no empty line first
+  EXPECT_EQ(Contents(copy), WorkedPrintout());
 }
 
 // The screens say nothing of a run that ends badly, and nothing it writes reaches the terminal;

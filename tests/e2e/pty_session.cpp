@@ -334,7 +334,8 @@ termios PtySession::Modes() const {
   return modes;
 }
 
-CapturedRun RunWithoutTerminal(const std::string& program, std::vector<std::string> arguments) {
+CapturedRun RunWithoutTerminal(const std::string& program, std::vector<std::string> arguments,
+                               const std::string& standard_output_path) {
   int output_pipe[2];
   int error_pipe[2];
   if (pipe(output_pipe) != 0 || pipe(error_pipe) != 0) throw std::runtime_error("pipe");
@@ -344,7 +345,9 @@ CapturedRun RunWithoutTerminal(const std::string& program, std::vector<std::stri
   if (pid == 0) {
     const int null_input = open("/dev/null", O_RDONLY);
     dup2(null_input, STDIN_FILENO);
-    dup2(output_pipe[1], STDOUT_FILENO);
+    dup2(standard_output_path.empty() ? output_pipe[1]
+                                      : open(standard_output_path.c_str(), O_WRONLY),
+         STDOUT_FILENO);
     dup2(error_pipe[1], STDERR_FILENO);
     close(output_pipe[0]);
     close(error_pipe[0]);

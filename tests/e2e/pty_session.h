@@ -132,6 +132,8 @@ struct CapturedRun {
   std::string standard_output;
   std::string standard_error;
 };
-CapturedRun RunWithoutTerminal(const std::string& program, std::vector<std::string> arguments);
+// With `standard_output_path`, standard output is that file (/dev/full) instead of a pipe.
+CapturedRun RunWithoutTerminal(const std::string& program, std::vector<std::string> arguments,
+                               const std::string& standard_output_path = "");
 
 }  // namespace lumivant::e2e

@@ -19,7 +19,7 @@ TEST(SubcommandProgramTest, ChartWithoutATerminal) {
   const CapturedRun run = RunWithoutTerminal(kProgram, {"dof", "50", "1.8", "22", "120"});
   ASSERT_TRUE(WIFEXITED(run.wait_status));
   EXPECT_EQ(WEXITSTATUS(run.wait_status), 0);
-  std::string expected;
+  std::string expected = "\n";  // the printout's first line, as P prints it
   for (const auto* lines : {&testing::kWorkedHeading, &testing::kWorkedRowsInches}) {
     for (const std::string& line : *lines) expected += line + "\n";
   }

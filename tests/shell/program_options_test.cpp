@@ -10,7 +10,7 @@ namespace lumivant {
 namespace {
 
 struct OptionsCase {
-  std::vector<const char*> arguments;
+  std::vector<std::string> arguments;
   ProgramOptions expected;
   std::string error;  // its first line; the usage line follows it
 };
@@ -38,20 +38,24 @@ TEST(ProgramOptionsTest, CommandLinesAndTheirMeaning) {
       {{"--help"}, With([](auto& o) { o.help = true; }), ""},
       {{"-h"}, With([](auto& o) { o.help = true; }), ""},
       {{"--version"}, With([](auto& o) { o.version = true; }), ""},
-      {{"--title-png"}, {}, "lumivant: option \"--title-png\" needs a file name"},
-      {{"--title-png", ""}, {}, "lumivant: option \"--title-png\" needs a file name"},
-      {{"--title-png="}, {}, "lumivant: option \"--title-png\" needs a file name"},
-      {{"--printer"}, {}, "lumivant: option \"--printer\" needs a printer path"},
+      {{"--title-png"}, {}, "lumivant: option \"--title-png\" needs a value"},
+      {{"--title-png", ""}, {}, "lumivant: option \"--title-png\" needs a value"},
+      {{"--title-png="}, {}, "lumivant: option \"--title-png\" needs a value"},
+      {{"--title-png", "--no-title"}, {}, "lumivant: option \"--title-png\" needs a value"},
+      {{"--printer"}, {}, "lumivant: option \"--printer\" needs a value"},
+      {{"--printer", "--no-title"}, {}, "lumivant: option \"--printer\" needs a value"},
       {{"--no-title", "-x"}, {}, "lumivant: unknown option \"-x\""},
       {{"--title-pngs"}, {}, "lumivant: unknown option \"--title-pngs\""},
-      {{"--no-title=yes"}, {}, "lumivant: unknown option \"--no-title=yes\""},
+      {{"--title"}, {}, "lumivant: unknown option \"--title\""},
+      {{"--no-title=yes"}, {}, "lumivant: option \"--no-title\" takes no value"},
+      {{"--feet"}, {}, "lumivant: unknown option \"--feet\""},
       {{"menu"}, {}, "lumivant: unexpected argument \"menu\""},
   };
   for (const OptionsCase& c : cases) {
     std::string line;
-    for (const char* argument : c.arguments) line += std::string(argument) + " ";
+    for (const std::string& argument : c.arguments) line += argument + " ";
     SCOPED_TRACE(line);
-    const ParsedOptions parsed = ParseProgramOptions(c.arguments);
+    const ParsedOptions parsed = ReadProgramOptions(ReadCommandLine(c.arguments));
     if (!c.error.empty()) {
       EXPECT_EQ(parsed.error, c.error + "\n" + std::string(kUsage));
       continue;

@@ -1,0 +1,80 @@
+#include "command_line/option_table.h"
+
+#include <algorithm>
+
+namespace lumivant {
+
+const std::vector<CommandName> kCommandNames = {
+    {"dof", kDof}, {"aperture", kAperture}, {"flash", kFlash}, {"chart", kChart}, {"help", kHelp},
+};
+
+// clang-format off
+const std::vector<ProgramOption> kProgramOptions = {
+    // name            its value                  short  taken by
+    {{"printer",       OptionValue::Optional},           kEveryCommand},
+    {{"help",          OptionValue::None,         'h'},  kEveryCommand},
+    {{"version",       OptionValue::None},               kEveryCommand},
+    {{"no-title",      OptionValue::None},               kInteractive},
+    {{"title-png",     OptionValue::Required},           kInteractive},
+    {{"format",        OptionValue::Required},           kSubcommands},
+    {{"crlf",          OptionValue::None},               kSubcommands},
+    {{"feet",          OptionValue::None},               kDof},
+    {{"film-speed",    OptionValue::Required},           kFlash},
+};
+// clang-format on
+
+namespace {
+
+CommandSet CommandOf(const std::string& name) {
+  for (const CommandName& command : kCommandNames) {
+    if (command.name == name) return command.command;
+  }
+  return kInteractive;
+}
+
+unsigned TakenBy(std::string_view option) {
+  for (const ProgramOption& known : kProgramOptions) {
+    if (known.spec.name == option) return known.taken_by;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool CommandLine::Has(std::string_view option) const {
+  return std::any_of(options.begin(), options.end(),
+                     [option](const GivenOption& given) { return given.name == option; });
+}
+
+std::optional<std::string> CommandLine::Value(std::string_view option) const {
+  std::optional<std::string> value;
+  for (const GivenOption& given : options) {
+    if (given.name == option) value = given.value;
+  }
+  return value;
+}
+
+CommandLine ReadCommandLine(const std::vector<std::string>& words) {
+  std::vector<OptionSpec> specs;
+  for (const ProgramOption& option : kProgramOptions) specs.push_back(option.spec);
+  ParsedWords parsed = ParseWords(words, specs);
+
+  CommandLine line;
+  line.arguments = std::move(parsed.arguments);
+  line.options = std::move(parsed.options);
+  line.problem = std::move(parsed.problem);
+  const CommandSet command = line.arguments.empty() ? kInteractive : CommandOf(line.arguments[0]);
+  if (command != kInteractive) {
+    line.command = line.arguments.front();
+    line.arguments.erase(line.arguments.begin());
+  }
+  for (const GivenOption& given : line.options) {
+    if (!line.problem.empty()) break;
+    if ((TakenBy(given.name) & command) == 0) {
+      line.problem = "unknown option \"--" + std::string(given.name) + "\"";
+    }
+  }
+  return line;
+}
+
+}  // namespace lumivant
