@@ -54,7 +54,8 @@ deps:
 	$(call install-missing,$(PACKAGES))
 	$(call install-missing,$(SCHEDULER_PACKAGES),--no-install-recommends)
 
-# Installs the program and its manual page under PREFIX (DESTDIR, when set, in front of it).
+# Installs the program, its manual page and its bash completion under PREFIX (DESTDIR, when
+# set, in front of it).
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
@@ -71,10 +72,15 @@ package-test: package
 	echo "$$(basename "$$deb"): $$version" && \
 	case "$$version" in "LUMIVANT 1.0 (build "*) ;; *) echo "unexpected version: $$version"; exit 1;; esac && \
 	test -s "$$root/usr/share/man/man1/lumivant.1.gz" && \
+	test -s "$$root/usr/share/bash-completion/completions/lumivant" && \
 	dpkg-deb -f "$$deb" Depends Installed-Size
+	@tools/package_module_test.sh $(BUILD_DIR)
 
 # Every benchmark and measuring program of the project, as one table.
+# dialog is the menu the start is measured against; without root the bench says it is absent.
+BENCH_PACKAGES := dialog
 bench: build
+	-$(call install-missing,$(BENCH_PACKAGES))
 	@python3 tools/bench_table.py --build $(BUILD_DIR)
 
 format:

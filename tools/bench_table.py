@@ -10,6 +10,7 @@ import json
 import os
 import platform
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -105,6 +106,44 @@ def program(build, rows):
                  f"control with as many ignored keys {medians[2]:.0f} KiB"))
 
 
+def start(build, rows):
+    """The start as a terminal user meets it: bench/start_measure on fresh pseudo-terminals."""
+    dialog = shutil.which("dialog")
+    text = run([f"{build}/bench/start_measure", f"{build}/lumivant"] + ([dialog] if dialog else []))
+    pair = r": \S.*? ([\d.]+) ms, .*? ([\d.]+) ms, ratio ([\d.]+)"
+
+    def compared(label):
+        match = re.search(re.escape(label) + pair, text)
+        return match.groups() if match else ("?", "?", "?")
+    own, true, ratio = compared("start to the drawn menu")
+    beside = f"/bin/true {true} ms, ratio {ratio} (goal 3.5)"
+    _, other, other_ratio = compared("start to the drawn menu beside dialog")
+    beside += (f"; dialog --menu {other} ms, ratio {other_ratio} (goal 1.3)" if dialog
+               else "; dialog is not installed")
+    rows.append(("start to the drawn menu on a terminal (`--no-title`, keys typed ahead)",
+                 f"{own} ms", beside))
+    own, true, ratio = compared("lumivant dof 50 1.8 22 120")
+    rows.append(("`lumivant dof 50 1.8 22 120` on a terminal", f"{own} ms",
+                 f"/bin/true {true} ms, ratio {ratio} (goal 2.5)"))
+    silent, answering, ratio = compared("keys typed ahead to the menu, title on")
+    rows.append(("keys typed ahead to the menu on a silent terminal", f"{silent} ms",
+                 f"answering terminal {answering} ms, ratio {ratio} (goal 1.2)"))
+    title, notice, ratio = compared("start to the drawn title in character cells")
+    rows.append(("start to the drawn title in character cells", f"{title} ms",
+                 f"notice with --no-title {notice} ms, ratio {ratio} (goal 1.5)"))
+    cells = find(r"title bytes, character cells[^:]*: (\d+)", text)
+    sixel = find(r"title bytes, sixel: (\d+)", text)
+    registers = find(r"\((\d+) colour registers\)", text)
+    kitty = find(r"title bytes, kitty: (\d+)", text)
+    rows.append(("bytes to the drawn title: cells / sixel / kitty", f"{cells} / {sixel} / {kitty}",
+                 f"sixel in {registers} colour registers (goals 4 registers, 120,000 and 10,000 "
+                 "bytes)"))
+    own = find(r"main menu: lumivant (\d+) KiB", text)
+    other = find(r"dialog --menu (\d+) KiB", text, None)
+    rows.append(("resident memory at the main menu", f"{own} KiB",
+                 "goal 6 MiB" + (f"; dialog --menu {other} KiB" if other else "")))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
@@ -121,6 +160,7 @@ def main():
             sys.stdout = stdout
     terminal(args.build, rows)
     cups(args.build, rows)
+    start(args.build, rows)
     cpu = find(r"model name\s*:\s*(.*)", open("/proc/cpuinfo").read())
     print(f"Measured {time.strftime('%Y-%m-%d')} on {cpu}, {os.cpu_count()} processors, "
           f"{platform.system()} {platform.release()}:\n")

@@ -65,16 +65,21 @@ struct Subcommand {
 };
 
 constexpr std::string_view kCommonOptions =
-    "Options:\n"
+    "Options, in any order, before, among or after the arguments:\n"
     "  --format text|csv|json  the printer copy as text (the default), or the same values as\n"
     "                          CSV (a header line, CR LF line ends) or as one JSON object\n"
     "  --crlf                  text with the printer's own CR LF line ends\n"
     "  --printer [PATH]        send the text to the printer: PATH, or LUMIVANT_PRINTER, or\n"
-    "                          /dev/lp0 (lumivant --help tells the printer paths)\n"
+    "                          /dev/lp0 (lumivant --help tells the printer paths); PATH is the\n"
+    "                          next word unless that is an option, or --printer=PATH\n"
+    "  --help, -h              this text\n"
+    "  --version               the version\n"
+    "A value is the next word (--format csv) or follows \"=\" (--format=csv). \"--\" ends the\n"
+    "options; a negative number (-60, -.5) is an argument all the same.\n"
     "Numbers are read as at the program's prompts: 2.5E1 and 2.5D1 are 25, &H10 is 16.\n"
     "Numbers in CSV and JSON carry the digits the chart shows.\n"
-    "Exit status: 0 done, 1 the values cannot be worked (the message says why) or the printer\n"
-    "failed, 2 an argument that cannot be read.\n";
+    "Exit status: 0 done, 1 the values cannot be worked (the message says why), the printer\n"
+    "failed or standard output could not be written, 2 an argument that cannot be read.\n";
 
 std::string Prefix(std::string_view name) {
   return "lumivant " + std::string(name) + ": ";
@@ -204,7 +209,8 @@ void SendCopy(const std::vector<Statement>& copy, PrinterPort& port) {
   PrinterStream stream(port);
   Output out(unused_screen, stream);
   for (const Statement& statement : copy) out.Print(statement);
-  stream.EndPrintout();
+  const std::vector<Error> failed = stream.EndPrintout();
+  if (!failed.empty()) throw failed.front();
 }
 
 std::string CopyText(const std::vector<Statement>& copy, bool crlf) {

@@ -24,7 +24,7 @@ struct Context {
   Output out;
   char chosen_key = 0;
   FilmSpeedCursor film_speed_cursor;
-  // Why work was abandoned during this run, told when the program ends.
+  // Why work was abandoned, or a printout failed, during this run, told when the program ends.
   ErrorTally abandoned;
 };
 

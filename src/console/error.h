@@ -40,6 +40,8 @@ class Error : public std::exception {
   // "printer /dev/lp0: Device unavailable (No such file or directory)", or the error's text
   // alone ("Division by zero").
   std::string Reason() const;
+  const std::string& source() const { return source_; }
+  const std::string& cause() const { return cause_; }
 
  private:
   int code_;

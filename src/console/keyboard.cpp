@@ -92,7 +92,7 @@ void RefuseEntry(Context& context, EntryProblem problem) {
 char ChooseKey(Context& context, std::string_view key_set) {
   // Waiting at a menu ends whatever printout came before it: a printer that makes one job per
   // printout finishes that job now, so the user can fetch it while the program waits.
-  context.printer.EndPrintout();
+  for (const Error& failed : context.printer.EndPrintout()) context.abandoned.Count(failed);
   for (;;) {
     std::uint8_t c = context.terminal.ReadKey(context.screen, CursorShape::Hidden).character();
     if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');

@@ -44,8 +44,10 @@ void PrinterStream::Flush() {
   }
 }
 
-void PrinterStream::EndPrintout() {
-  if (open_) port_.EndPrintout();
+std::vector<Error> PrinterStream::EndPrintout() {
+  if (!open_) return {};
+  port_.EndPrintout();
+  return port_.TakeFailedPrintouts();
 }
 
 void MemoryPrinterPort::Flush() {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/error.h"
+
 namespace lumivant {
 
 // Where printer bytes go. Every failure throws Error with the printer code (24, 25, 27, 57,
@@ -23,6 +25,9 @@ class PrinterPort {
   // A printout is over: the program waits at a menu again, quits, or abandons what was
   // printing. Ports that make one print job per printout finish it here.
   virtual void EndPrintout() {}
+  // Printouts that failed once they had gone out (a print command that ended badly), each with
+  // its reason; each is given once. The screens say nothing of them: the printout was over.
+  virtual std::vector<Error> TakeFailedPrintouts() { return {}; }
   // What the next printout is, for ports that name their jobs ("LUMIVANT depth-of-field chart").
   virtual void SetTitle(std::string_view /*title*/) {}
 };
@@ -44,7 +49,8 @@ class PrinterStream {
   // statement reached the paper, so the column counter goes back to where the statement began.
   void Flush();
   // The end of a printout (see PrinterPort::EndPrintout); nothing happens if nothing was printed.
-  void EndPrintout();
+  // Gives the printouts that have failed since the last end, for telling the user afterwards.
+  [[nodiscard]] std::vector<Error> EndPrintout();
   void SetTitle(std::string_view title) { port_.SetTitle(title); }
 
   // Characters already sent on the current printer line: 0 to 79, or 80 while the line end

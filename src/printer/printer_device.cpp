@@ -7,12 +7,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "console/error.h"
+#include "printer/abort_flag_on_signal.h"
+#include "printer/pipe_write.h"
 
 namespace lumivant {
 
@@ -23,6 +29,10 @@ constexpr const char* kDefaultPath = "/dev/lp0";
 // A device that keeps accepting nothing without reporting why is treated as not ready rather
 // than asked again and again.
 constexpr int kZeroReplyLimit = 3;
+
+// A printer that another program holds is waited for this long: the other program may just be
+// finishing its printout.
+constexpr std::chrono::milliseconds kLockWaitLimit{3000};
 
 // The answer of a parallel port to the status request, for a write the driver failed with EIO.
 // Out of paper is looked at first: a printer without paper usually also drops its select line
@@ -48,6 +58,25 @@ int RetryOnInterrupt(auto call) {
     result = call();
   } while (result < 0 && errno == EINTR);
   return result;
+}
+
+bool IsNamedPipe(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// The exclusive lock, waited for up to `limit`; 0 or the errno of the last attempt. The waits
+// grow from 5 ms to 100 ms: a printout that is just ending is noticed soon, a long one costs
+// few attempts.
+int LockWithin(int fd, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::chrono::milliseconds pause{5};
+  for (;;) {
+    if (RetryOnInterrupt([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0) return 0;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return errno;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(100));
+  }
 }
 
 class DriverAbortFlag final : public PortAbortFlag {
@@ -90,6 +119,8 @@ int PrinterErrorCode(int error_number, bool during_open, const int* status) {
     case ENOSPC:
     case EDQUOT:  // a spool file that cannot grow: paper to be put in by the user
       return kOutOfPaper;
+    case EPIPE:  // the reader of a pipe has gone
+      return kDeviceFault;
     case EIO:
       return status != nullptr ? CodeFromPortStatus(*status) : kDeviceFault;
     default:
@@ -108,11 +139,13 @@ PrinterDevice::~PrinterDevice() {
 
 void PrinterDevice::Close() {
   if (fd_ < 0) return;
-  if (abort_flag_found_) abort_flag_.Set(fd_, *abort_flag_found_);
-  abort_flag_found_.reset();
-  ::flock(fd_, LOCK_UN);
+  Unlock();
   ::close(fd_);
   fd_ = -1;
+}
+
+void PrinterDevice::EndPrintout() {
+  Unlock();
 }
 
 Error PrinterDevice::Failure(int code, const std::string& cause) const {
@@ -120,10 +153,13 @@ Error PrinterDevice::Failure(int code, const std::string& cause) const {
 }
 
 void PrinterDevice::Open() {
-  if (fd_ >= 0) return;
+  if (fd_ < 0) OpenPath();
+  if (!locked_) Lock();
+}
 
-  // Opened without waiting: a FIFO without a reader, or a port that waits for its printer,
-  // would otherwise hang the program before it could tell the user anything.
+void PrinterDevice::OpenPath() {
+  // Opened without waiting: a named pipe without a reader, or a port that waits for its
+  // printer, would otherwise hang the program before it could tell the user anything.
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   int fd = RetryOnInterrupt([this] { return ::open(path_.c_str(), kFlags); });
   // A spool file not there yet is made, in a directory that is; O_EXCL so that a dangling
@@ -131,6 +167,9 @@ void PrinterDevice::Open() {
   if (fd < 0 && errno == ENOENT && !NamesADevice(path_)) {
     fd =
         RetryOnInterrupt([this] { return ::open(path_.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
+  }
+  if (fd < 0 && errno == ENXIO && IsNamedPipe(path_)) {
+    throw Failure(kDeviceTimeout, "no program reads it");  // as a printer switched off
   }
   if (fd < 0) throw Failure(PrinterErrorCode(errno, true), std::strerror(errno));
 
@@ -141,37 +180,63 @@ void PrinterDevice::Open() {
 
   struct stat info {};
   if (::fstat(fd, &info) != 0) fail(PrinterErrorCode(errno, true), std::strerror(errno));
-  // Only a spool file or a character device behaves like a printer. A FIFO or a socket would
-  // stop the program with SIGPIPE when its reader goes, and a block device is a disk.
-  if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) {
-    fail(kDeviceUnavailable, "neither a file nor a character device");
+  // A socket is no printer, and a block device is a disk.
+  if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+    fail(kDeviceUnavailable, "neither a file, a character device nor a named pipe");
   }
-
-  if (RetryOnInterrupt([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
-    fail(PrinterErrorCode(errno, true),
-         errno == EWOULDBLOCK ? "held by another program" : std::strerror(errno));
-  }
-
-  // Writes wait for the printer, as a printer is written; a busy port is not an error.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    fail(PrinterErrorCode(errno, true), std::strerror(errno));
-  }
-
-  fd_ = fd;
   is_device_ = S_ISCHR(info.st_mode);
-  // A device that knows no abort flag (a terminal, /dev/null) is written as it is.
-  if (is_device_) {
-    const std::optional<bool> found = abort_flag_.Get(fd_);
-    if (!found.value_or(false) && abort_flag_.Set(fd_, true)) {
-      abort_flag_found_ = found.value_or(false);
+  is_pipe_ = S_ISFIFO(info.st_mode);
+  if (is_pipe_) {
+    // Written without blocking, so that a reader that stops reading is noticed in time.
+    IgnoreBrokenPipeSignal();
+  } else {
+    // Writes wait for the printer, as a printer is written; a busy port is not an error.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      fail(PrinterErrorCode(errno, true), std::strerror(errno));
     }
+  }
+  fd_ = fd;
+}
+
+void PrinterDevice::Lock() {
+  if (const int error_number = LockWithin(fd_, kLockWaitLimit); error_number != 0) {
+    throw Failure(PrinterErrorCode(error_number, true), error_number == EWOULDBLOCK
+                                                            ? "held by another program"
+                                                            : std::strerror(error_number));
+  }
+  locked_ = true;
+  // A device that knows no abort flag (a terminal, /dev/null) is written as it is.
+  if (!is_device_) return;
+  const std::optional<bool> found = abort_flag_.Get(fd_);
+  if (found.value_or(false)) return;
+  PutBackOnSignal(abort_flag_, fd_, false);
+  if (abort_flag_.Set(fd_, true)) {
+    abort_flag_found_ = false;
+  } else {
+    StopPuttingBackOnSignal();
   }
 }
 
+void PrinterDevice::Unlock() {
+  if (!locked_) return;
+  if (abort_flag_found_) {
+    abort_flag_.Set(fd_, *abort_flag_found_);
+    StopPuttingBackOnSignal();
+  }
+  abort_flag_found_.reset();
+  ::flock(fd_, LOCK_UN);
+  locked_ = false;
+}
+
 void PrinterDevice::Write(std::uint8_t byte) {
-  // After the device went away, the next byte opens it afresh.
-  if (fd_ < 0) Open();
+  // After the device went away, the next byte opens it afresh; after a printout ended, the
+  // next takes the lock again.
+  if (fd_ < 0 || !locked_) Open();
+  if (is_pipe_) {
+    WritePipe(byte);
+    return;
+  }
 
   const std::uint8_t* data = &byte;
   std::size_t left = 1;
@@ -198,6 +263,19 @@ void PrinterDevice::Write(std::uint8_t byte) {
     if (code == kDeviceUnavailable) Close();
     throw Failure(code, std::strerror(error_number));
   }
+}
+
+void PrinterDevice::WritePipe(std::uint8_t byte) {
+  const int error_number = WriteToPipe(fd_, byte, kPipeTimeLimit);
+  if (error_number == 0) return;
+  if (error_number == ETIMEDOUT) {
+    throw Failure(kDeviceFault, "its reader has taken nothing for " +
+                                    std::to_string(kPipeTimeLimit.count()) + " s");
+  }
+  // The reader has gone: a reader that comes later opens the pipe afresh.
+  if (error_number == EPIPE) Close();
+  throw Failure(PrinterErrorCode(error_number, false),
+                error_number == EPIPE ? "its reader has gone" : std::strerror(error_number));
 }
 
 }  // namespace lumivant

@@ -28,13 +28,16 @@ class PortAbortFlag {
 
 // The real printer: the path in LUMIVANT_PRINTER, or /dev/lp0 (the first parallel port) when
 // that is unset. A regular file is appended to (a spool file); a character device is written
-// directly; anything else (a FIFO, a socket, a block device) is refused as unavailable. A
-// missing file in an existing directory is made as a spool file (mode 0666 less the umask) when
-// it is opened; a missing path under /dev is never made and means no printer. An exclusive lock
-// is held while it is open, so a printer that another program holds is a sharing violation.
-// While a printer port is held its abort flag is set, so that paper-out is reported rather than
-// waited out; the flag is put back as it was found when the port is let go (a port that cannot
-// say is put back to its default, off).
+// directly; a named pipe is written as a device once a program reads it (none reading: not
+// ready; its reader gone: a device fault; a reader that takes nothing for a while: a device
+// fault too); anything else (a socket, a block device) is refused as unavailable. A missing file
+// in an existing directory is made as a spool file (mode 0666 less the umask) when it is opened;
+// a missing path under /dev is never made and means no printer. The printer stays open once
+// opened, but is locked (an exclusive lock) only while a printout is in progress: a printer that
+// another program holds is waited for a few seconds and then is a sharing violation. While a
+// printer port is locked its abort flag is set, so that paper-out is reported rather than waited
+// out; the flag is put back as it was found when the printout ends, or when a signal ends the
+// program (a port that cannot say is put back to its default, off).
 class PrinterDevice final : public PrinterPort {
  public:
   explicit PrinterDevice(std::string path, PortAbortFlag& abort_flag = PortAbortFlag::OfDriver())
@@ -46,11 +49,18 @@ class PrinterDevice final : public PrinterPort {
   // LUMIVANT_PRINTER, or /dev/lp0.
   static std::string PathFromEnvironment();
 
+  // Opens the printer if need be, and locks it for a printout.
   void Open() override;
   void Write(std::uint8_t byte) override;
+  // Lets go of the lock (and of the port's abort flag) until the next printout.
+  void EndPrintout() override;
 
  private:
+  void OpenPath();
+  void Lock();
+  void Unlock();
   void Close();
+  void WritePipe(std::uint8_t byte);
   // The printer error `code` of this printer, with its cause in words.
   Error Failure(int code, const std::string& cause) const;
 
@@ -58,7 +68,9 @@ class PrinterDevice final : public PrinterPort {
   PortAbortFlag& abort_flag_;
   int fd_ = -1;
   bool is_device_ = false;  // a character device, which may answer the status request
-  // The abort flag to put back on closing, when this program changed it.
+  bool is_pipe_ = false;    // a named pipe, written without blocking
+  bool locked_ = false;     // a printout is in progress
+  // The abort flag to put back when the printout ends, when this program changed it.
   std::optional<bool> abort_flag_found_;
 };
 

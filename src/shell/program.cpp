@@ -11,13 +11,13 @@
 #include "cli/subcommands.h"
 #include "command_line/option_table.h"
 #include "command_line/standard_output.h"
-#include "modules/picture/picture_png.h"
 #include "printer/printer_device.h"
 #include "printer/printer_path.h"
 #include "shell/opening_screens.h"
 #include "shell/program_options.h"
 #include "shell/session.h"
 #include "terminal/curses_terminal.h"
+#include "terminal/picture_module.h"
 
 namespace lumivant {
 
@@ -26,8 +26,15 @@ namespace {
 constexpr int kUsageStatus = 2;
 
 int WriteTitlePng(const std::string& path) {
+  std::string failure;
+  const PictureModule* pictures = PictureModule::Load(failure);
+  if (pictures == nullptr) {
+    std::fprintf(stderr, "lumivant: cannot write \"%s\": the picture module cannot be loaded: %s\n",
+                 path.c_str(), failure.c_str());
+    return 1;
+  }
   try {
-    WritePicturePng(TitlePicture(), path);
+    pictures->WritePng(TitlePicture(), path);
     return 0;
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "%s\n", error.what());
@@ -84,7 +91,7 @@ int RunProgram(int argc, const char* const* argv) {
     }
     // The last printout ends with the program.
     try {
-      context.printer.EndPrintout();
+      for (const Error& failed : context.printer.EndPrintout()) context.abandoned.Count(failed);
     } catch (const Error& error) {
       context.abandoned.Count(error);
     }

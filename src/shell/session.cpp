@@ -24,7 +24,7 @@ void RunSession(Context& context) {
       context.abandoned.Count(error);
       // What was printed before the abandon is a printout of its own.
       try {
-        context.printer.EndPrintout();
+        for (const Error& failed : context.printer.EndPrintout()) context.abandoned.Count(failed);
       } catch (const Error& finishing) {
         // The printer failed as well; the notice screen follows either way.
         context.abandoned.Count(finishing);

@@ -23,13 +23,14 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/code_page.h"
 #include "console/error.h"
-#include "modules/picture/picture_display.h"
 #include "terminal/graphics_probe.h"
 #include "terminal/key_decoder.h"
+#include "terminal/picture_module.h"
 #include "terminal/terminal_description.h"
 #include "terminal/terminal_signals.h"
 
@@ -205,9 +206,8 @@ void KeepKeys(std::string_view typed) {
   for (std::size_t i = kept; i-- > 0;) ungetch(static_cast<unsigned char>(typed[i]));
 }
 
-// What the terminal can show of the graphics mode, found by asking it; nothing when it has no
-// colours. Keys typed while it was asked are added to `typed`.
-std::optional<PictureSetting> AskForPictures(int output_fd, std::string& typed) {
+// The colours the terminal takes for the graphics mode; nothing when it has none to show it in.
+std::optional<PictureSetting> PictureColours() {
   const int colours = NumberCapability("colors");
   if (!has_colors() || colours < 8) return std::nullopt;
   PictureSetting setting;
@@ -223,7 +223,12 @@ std::optional<PictureSetting> AskForPictures(int output_fd, std::string& typed) 
     setting.colours = CellColours::Palette8;
   }
   setting.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  return setting;
+}
 
+// What pictures the terminal can show, found by asking it. Keys typed while it was asked are
+// added to `typed`.
+void AskForPictures(int output_fd, PictureSetting& setting, std::string& typed) {
   // The answers must not be echoed onto the screen, nor wait for a line end.
   termios modes{};
   const bool have_modes = tcgetattr(STDIN_FILENO, &modes) == 0;
@@ -253,7 +258,6 @@ std::optional<PictureSetting> AskForPictures(int output_fd, std::string& typed) 
     setting.cell_width = answer.cell_width;
     setting.cell_height = answer.cell_height;
   }
-  return setting;
 }
 
 // The cell that shows a code; a glyph the locale cannot write shows as a question mark.
@@ -309,11 +313,34 @@ struct CursesTerminal::Curses {
   int cursor_style = kTerminalsOwnStyle;          // the style last set
   termios saved_modes{};                          // the terminal modes from before the start
   std::optional<PictureSetting> picture_setting;  // none: the graphics mode cannot be shown
+  // The module that makes the picture, loaded (and the terminal asked) once a picture is about
+  // to be drawn; null after that when it did not load.
+  bool pictures_prepared = false;
+  const PictureModule* pictures = nullptr;
+  bool keys_typed_ahead = false;  // before the start: the first picture will not be drawn
   bool graphics_mode = false;
   bool picture_shown = false;  // the picture of the graphics mode is on the terminal
+  std::string armed_cursor_style_reset;  // what a signal's restore sets the cursor style with
   bool ended = false;
 
   ~Curses() { Restore(); }
+
+  void PreparePictures() {
+    if (pictures_prepared) return;
+    pictures_prepared = true;
+    std::string failure;
+    pictures = PictureModule::Load(failure);
+    if (pictures == nullptr) return;  // no picture, as on a terminal without colours
+    std::string typed;
+    AskForPictures(fileno(output), *picture_setting, typed);
+    KeepKeys(typed);
+  }
+
+  // Input the program has not taken yet: keys decoded, or bytes waiting on the terminal.
+  bool KeyWaiting() const {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return !decoded.empty() || poll(&input, 1, 0) > 0;
+  }
 
   // Row 25 lies outside the scrolling window and no screen of the program writes it, so a
   // terminal of the common 24 rows shows rows 1 to 24 and loses nothing. Should row 25 ever be
@@ -380,9 +407,14 @@ struct CursesTerminal::Curses {
   // so that what it believes is there stays true, and repaints everything at its next update.
   void DrawPicture(const Screen& screen_model) {
     if (ended) return;
+    PreparePictures();
+    if (pictures == nullptr) {  // the module did not load after all: the texts alone
+      Draw(screen_model, CursorShape::Hidden);
+      return;
+    }
     if (!Fits(screen_model)) {
       ShowSizeRequest(screen_model);
-      picture_shown = false;
+      SetPictureShown(false);
       return;
     }
     if (picture_shown && !layout_stale && LINES == laid_out_lines && COLS == laid_out_columns) {
@@ -393,10 +425,10 @@ struct CursesTerminal::Curses {
     clearok(curscr, TRUE);
     doupdate();
     WriteToTerminal(
-        PictureBytes(screen_model, *picture_setting,
-                     {(LINES - ShownRows()) / 2, (COLS - kColumns) / 2, LINES, ShownRows()}));
+        pictures->Bytes(screen_model, *picture_setting,
+                        {(LINES - ShownRows()) / 2, (COLS - kColumns) / 2, LINES, ShownRows()}));
     clearok(curscr, TRUE);
-    picture_shown = true;
+    SetPictureShown(true);
   }
 
   void Present(const Screen& screen_model, CursorShape shape) {
@@ -411,8 +443,8 @@ struct CursesTerminal::Curses {
     if (!graphics_mode) return;
     graphics_mode = false;
     if (ended) return;
-    if (picture_shown) WriteToTerminal(PictureRemovalBytes(*picture_setting));
-    picture_shown = false;
+    if (picture_shown) WriteToTerminal(pictures->RemovalBytes(*picture_setting));
+    SetPictureShown(false);
     // Cleared at once: nothing of the picture stays on the terminal until the next screen.
     clearok(curscr, TRUE);
     werase(stdscr);
@@ -454,9 +486,20 @@ struct CursesTerminal::Curses {
     cursor_style = style;
   }
 
+  // A signal that ends the program takes a picture away as quitting does, then puts the
+  // terminal back.
   void ArmRestore(const std::string& cursor_style_reset) {
+    armed_cursor_style_reset = cursor_style_reset;
+    const std::string removal =
+        picture_shown && pictures != nullptr ? pictures->RemovalBytes(*picture_setting) : "";
     ArmTerminalRestore(fileno(output), STDIN_FILENO, saved_modes,
-                       RestoreSequence(cursor_style_reset));
+                       removal + RestoreSequence(cursor_style_reset));
+  }
+
+  void SetPictureShown(bool shown) {
+    if (shown == picture_shown) return;
+    picture_shown = shown;
+    ArmRestore(armed_cursor_style_reset);
   }
 
   void ShowSizeRequest(const Screen& screen_model) {
@@ -544,6 +587,8 @@ struct CursesTerminal::Curses {
         Decode(input ? decoder.Feed(*input) : decoder.Flush());
       } else if (const auto input = Read(0)) {
         Decode(decoder.Feed(*input));
+      } else if (picture && !pictures_prepared) {
+        PreparePictures();  // keys typed while the terminal was asked go before the picture
       } else {
         if (picture) DrawPicture(screen_model);
         WaitForKey();
@@ -566,7 +611,7 @@ struct CursesTerminal::Curses {
     if (ended || screen == nullptr) return;
     ended = true;
     DisarmTerminalRestore();
-    if (picture_shown) WriteToTerminal(PictureRemovalBytes(*picture_setting));
+    if (picture_shown) WriteToTerminal(pictures->RemovalBytes(*picture_setting));
     if (cursor_style != kTerminalsOwnStyle) {
       WriteToTerminal(CursorStyleSequence(kTerminalsOwnStyle));
     }
@@ -630,7 +675,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(Options options) {
   noecho();
   nonl();  // Enter is 13 and Ctrl+J is 10
   std::string typed = KeysTypedBeforeStart(curses->saved_modes);
-  if (options.pictures) curses->picture_setting = AskForPictures(fileno(curses->output), typed);
+  if (options.pictures) curses->picture_setting = PictureColours();
+  curses->keys_typed_ahead = !typed.empty();
   KeepKeys(typed);
   keypad(stdscr, TRUE);
   typeahead(-1);  // always finish a picture, even with keys waiting
@@ -663,8 +709,12 @@ void CursesTerminal::Show(const Screen& screen) {
 
 bool CursesTerminal::EnterGraphicsMode() {
   if (curses_->ended || !curses_->picture_setting) return false;
+  // A key waiting ends the picture before it is drawn: nothing is loaded or asked for it then.
+  const bool key_waiting = std::exchange(curses_->keys_typed_ahead, false) || curses_->KeyWaiting();
+  if (!key_waiting) curses_->PreparePictures();
+  if (curses_->pictures_prepared && curses_->pictures == nullptr) return false;
   curses_->graphics_mode = true;
-  curses_->picture_shown = false;
+  curses_->SetPictureShown(false);
   return true;
 }
 

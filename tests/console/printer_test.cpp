@@ -290,10 +290,10 @@ TEST_F(PrinterTest, StatementLostWhenItIsSentWholeIsLaidOutAgainFromItsStart) {
 }
 
 TEST_F(PrinterTest, PrintoutEndsOnlyOnceSomethingWasPrinted) {
-  printer_.EndPrintout();
+  EXPECT_TRUE(printer_.EndPrintout().empty());
   EXPECT_EQ(port_.printouts(), 0);
   output_.Print({{"A", EndLine}});
-  printer_.EndPrintout();
+  EXPECT_TRUE(printer_.EndPrintout().empty());
   EXPECT_EQ(port_.printouts(), 1);
 }
 

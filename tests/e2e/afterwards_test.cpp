@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/printing_session.h"
 #include "e2e/pty_session.h"
 #include "e2e/scratch_files.h"
 
@@ -20,25 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kProgram = LUMIVANT_BINARY;
-const std::string kWorkedChart = "d50\r1.8\r22\r120\r";
-
-std::unique_ptr<PtySession> StartAtMenu(const std::string& printer_path) {
-  SessionOptions options;
-  options.arguments = {"--no-title"};
-  options.printer_path = printer_path;
-  auto session = std::make_unique<PtySession>(kProgram, options);
-  EXPECT_TRUE(session->WaitForText("press any key"));
-  session->Type(" ");
-  EXPECT_TRUE(session->WaitForText("Main Menu"));
-  return session;
-}
-
 // Runs D with the worked chart, prints it, and waits for what follows: the chart's menu again,
 // or the notice screen after an abandon.
 void PrintWorkedChart(PtySession& session, const std::string& then) {
-  session.Type(kWorkedChart);
-  ASSERT_TRUE(session.WaitForText("(R)eturn to main menu"));
+  ShowWorkedChart(session);
   session.Type("p");
   ASSERT_TRUE(session.WaitForText(then));
 }

@@ -106,8 +106,9 @@ class ChartTest : public ::testing::Test {
   }
 
   // Waits for the screen to read `expected` and stay so; on a mismatch the failure shows both.
-  bool ScreenBecomes(const std::vector<std::string>& expected) {
-    session_->WaitUntil([&] { return session_->Rows() == expected; }, milliseconds(3000));
+  bool ScreenBecomes(const std::vector<std::string>& expected,
+                     milliseconds deadline = milliseconds(3000)) {
+    session_->WaitUntil([&] { return session_->Rows() == expected; }, deadline);
     session_->WaitUntilStill(milliseconds(40), milliseconds(2000));
     EXPECT_EQ(session_->Rows(), expected);
     return session_->Rows() == expected;
@@ -369,7 +370,8 @@ TEST_F(ChartTest, PrinterThatCannotBeWrittenAbandonsToTheNotice) {
     session().Type(kWorkedChart);
     ASSERT_TRUE(ScreenBecomes(Screen(ChartLines(kWorkedRowsInches))));
     session().Type("p");
-    ASSERT_TRUE(ScreenBecomes(notice()));
+    // A lock held elsewhere is waited for a few seconds first.
+    ASSERT_TRUE(ScreenBecomes(notice(), milliseconds(8000)));
     session().Type(" ");
     ASSERT_TRUE(ScreenBecomes(MenuScreen()));
   }

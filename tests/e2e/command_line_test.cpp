@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <stdlib.h>
+
 #include <string>
 #include <vector>
 
 #include "e2e/pty_session.h"
+#include "e2e/scratch_files.h"
 #include "e2e/spool_file.h"
+#include "support/worked_chart.h"
 
 namespace lumivant::e2e {
 namespace {
@@ -41,6 +45,157 @@ TEST(CommandLineTest, MistakesAreNamedWithTheUsageAndStatusTwo) {
     EXPECT_NE(first_line.find(option), std::string::npos) << first_line;
     EXPECT_NE(run.standard_error.find("\n" + kUsageStart), std::string::npos);
     EXPECT_EQ(run.standard_output, "");
+  }
+}
+
+// The program's usage, as a refusal ends with it.
+const std::string kProgramUsage =
+    "usage: lumivant [--printer PATH] [--no-title] | --title-png FILE | --help | --version\n"
+    "       lumivant dof|aperture|flash|chart ARGUMENTS... (lumivant help SUBCOMMAND)\n";
+const std::string kDofUsage =
+    "usage: lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet | --unit in|ft|m|cm|mm] "
+    "[--coc MM] [--stops 1|2|3] [--format text|csv|json|svg] [--crlf] [--printer [PATH]]\n";
+const std::string kApertureUsage =
+    "usage: lumivant aperture FOCAL NEAR FAR [--unit in|ft|m|cm|mm] [--coc MM] "
+    "[--format text|csv|json] [--crlf] [--printer [PATH]]\n";
+const std::string kFlashUsage =
+    "usage: lumivant flash --film-speed ASA DESCRIPTION:GUIDE:ASA ... [--format text|csv|json] "
+    "[--crlf] [--printer [PATH]]\n";
+
+// The worked chart's printout, with the line ends given.
+std::string WorkedPrintout(const std::string& line_end) {
+  std::string text = line_end;
+  for (const auto* lines : {&testing::kWorkedHeading, &testing::kWorkedRowsInches}) {
+    for (const std::string& line : *lines) text += line + line_end;
+  }
+  return text;
+}
+
+const std::string kApertureCsvHeader =
+    "focal_length_mm,desired_near_limit,desired_far_limit,focal_length_in,focus_distance,"
+    "required_aperture,unit\r\n";
+
+// Ten units of light value 1: each 10 at ASA 100, all ten together the square root of 1000.
+std::string FlashUnitsCsv(int units) {
+  std::string csv =
+      "description,guide_number,film_speed,light_value,table_film_speed,correct_guide_number\r\n";
+  for (int unit = 0; unit < units; ++unit) csv += std::string(1, char('a' + unit)) + ",1,1,1,100,10\r\n";
+  return csv + "ALLFLASH,,,10,100,31.62278\r\n";
+}
+
+std::vector<std::string> FlashUnitWords(int units) {
+  std::vector<std::string> words = {"flash", "--film-speed", "100", "--format=csv"};
+  for (int unit = 0; unit < units; ++unit) words.push_back(std::string(1, char('a' + unit)) + ":1:1");
+  return words;
+}
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> words;  // PRINTER stands for the spool file, DIRECTORY for a directory
+  int status;
+  std::string standard_output;
+  std::string standard_error;
+  std::string printed = "";  // what reached the spool file
+};
+
+// A spool file is the printer (LUMIVANT_PRINTER, and PRINTER in the words); a line that does not
+// ask for the printer leaves it untouched.
+TEST(CommandLineTest, CommandLinesWithTheirStatusOutputAndPrintout) {
+  const std::string crlf_chart = WorkedPrintout("\r\n");
+  // clang-format off
+  const CommandLineCase cases[] = {
+      {"the chart", {"dof", "50", "1.8", "22", "120"}, 0, WorkedPrintout("\n"), ""},
+      {"the chart with the printer's line ends", {"dof", "50", "1.8", "22", "120", "--crlf"}, 0, crlf_chart, ""},
+      {"--printer PATH after the subcommand", {"dof", "50", "1.8", "22", "120", "--printer", "PRINTER"}, 0, "", "", crlf_chart},
+      {"--printer=PATH before the subcommand", {"--printer=PRINTER", "dof", "50", "1.8", "22", "120"}, 0, "", "", crlf_chart},
+      {"--printer PATH before the subcommand", {"--printer", "PRINTER", "dof", "50", "1.8", "22", "120"}, 0, "", "", crlf_chart},
+      {"--printer PATH among the arguments", {"dof", "50", "--printer", "PRINTER", "1.8", "22", "120"}, 0, "", "", crlf_chart},
+      {"--printer alone at the end: LUMIVANT_PRINTER", {"dof", "50", "1.8", "22", "120", "--printer"}, 0, "", "", crlf_chart},
+      {"--printer alone before an option", {"dof", "--printer", "--crlf", "50", "1.8", "22", "120"}, 0, "", "", crlf_chart},
+      {"--format VALUE", {"aperture", "50", "60", "120", "--format", "csv"}, 0, kApertureCsvHeader + "50,60,120,1.968504,80,14.09837,inches\r\n", ""},
+      {"--format=VALUE before the arguments", {"aperture", "--format=csv", "50", "60", "120"}, 0, kApertureCsvHeader + "50,60,120,1.968504,80,14.09837,inches\r\n", ""},
+      {"a negative number is an argument", {"aperture", "50", "-60", "120", "--format", "csv"}, 0, kApertureCsvHeader + "50,-60,120,1.968504,-240,-42.29511,inches\r\n", ""},
+      {"a negative number without a leading 0", {"aperture", "50", "-.5", "120", "--format", "csv"}, 0, kApertureCsvHeader + "50,-.5,120,1.968504,-1.004184,-3397.707,inches\r\n", ""},
+      {"-- ends the options", {"aperture", "--format", "csv", "--", "50", "-60", "120"}, 0, kApertureCsvHeader + "50,-60,120,1.968504,-240,-42.29511,inches\r\n", ""},
+      {"after --, an option's name is an argument", {"chart", "--", "--feet", "80", "100", "--format=json"}, 2, "", "lumivant chart: expects DESCRIPTION GUIDE ASA\nusage: lumivant chart DESCRIPTION GUIDE ASA [--format text|csv|json] [--crlf] [--printer [PATH]]\n"},
+      {"a chart without rows as CSV is its header", {"dof", "50", "22", "1.8", "120", "--format", "csv"}, 0, "focus_distance,unit,aperture,near_limit,far_limit,hyperfocal_distance\r\n", ""},
+      {"ten flash units", FlashUnitWords(10), 0, FlashUnitsCsv(10), ""},
+      {"eleven flash units", FlashUnitWords(11), 2, "", "lumivant flash: at most 10 flash units\n" + kFlashUsage},
+      {"unknown option", {"--colour"}, 2, "", "lumivant: unknown option \"--colour\"\n" + kProgramUsage},
+      {"unknown short option", {"-x"}, 2, "", "lumivant: unknown option \"-x\"\n" + kProgramUsage},
+      {"unknown option of a subcommand", {"dof", "50", "1.8", "22", "120", "--colour"}, 2, "", "lumivant dof: unknown option \"--colour\"\n" + kDofUsage},
+      {"unknown option before the subcommand", {"--colour", "dof", "50", "1.8", "22", "120"}, 2, "", "lumivant dof: unknown option \"--colour\"\n" + kDofUsage},
+      {"a name is never shortened", {"dof", "50", "1.8", "22", "120", "--form", "csv"}, 2, "", "lumivant dof: unknown option \"--form\"\n" + kDofUsage},
+      {"an option of another subcommand", {"aperture", "50", "60", "120", "--feet"}, 2, "", "lumivant aperture: unknown option \"--feet\"\n" + kApertureUsage},
+      {"an option of the program on the terminal", {"dof", "50", "1.8", "22", "120", "--no-title"}, 2, "", "lumivant dof: unknown option \"--no-title\"\n" + kDofUsage},
+      {"a switch given a value", {"dof", "50", "1.8", "22", "120", "--crlf=yes"}, 2, "", "lumivant dof: option \"--crlf\" takes no value\n" + kDofUsage},
+      {"a missing value", {"flash", "main:80:100", "--film-speed"}, 2, "", "lumivant flash: option \"--film-speed\" needs a value\n" + kFlashUsage},
+      {"an option is no value", {"dof", "50", "1.8", "22", "120", "--format", "--crlf"}, 2, "", "lumivant dof: option \"--format\" needs a value\n" + kDofUsage},
+      {"the program's printer path missing", {"--printer"}, 2, "", "lumivant: option \"--printer\" needs a value\n" + kProgramUsage},
+      {"an empty printer path", {"dof", "50", "1.8", "22", "120", "--printer="}, 2, "", "lumivant dof: option \"--printer\" needs a value\n" + kDofUsage},
+      {"a stray argument of the program", {"menu"}, 2, "", "lumivant: unexpected argument \"menu\"\n" + kProgramUsage},
+      {"a stray argument of a subcommand", {"dof", "50", "1.8", "22", "120", "9"}, 2, "", "lumivant dof: expects FOCAL WIDEST SMALLEST DISTANCE\n" + kDofUsage},
+      {"a number that cannot be read", {"aperture", "50", "60", "x"}, 2, "", "lumivant aperture: FAR \"x\": Redo from start\n"},
+      {"a number too large", {"aperture", "1E39", "60", "120"}, 2, "", "lumivant aperture: FOCAL \"1E39\": Overflow\n"},
+      {"a number of the wrong type", {"aperture", "50", "7.5%", "120"}, 2, "", "lumivant aperture: NEAR \"7.5%\": Type mismatch\n"},
+      {"values that cannot be worked", {"aperture", "50", "60", "0"}, 1, "", "lumivant aperture: Division by zero\n"},
+      {"a printer that cannot be written", {"aperture", "50", "60", "120", "--printer", "DIRECTORY"}, 1, "", "lumivant aperture: printer DIRECTORY: Device unavailable (Is a directory)\n"},
+  };
+  // clang-format on
+  SpoolFile spool;
+  TemporaryDirectory directory;
+  setenv("LUMIVANT_PRINTER", spool.path.c_str(), 1);
+  const auto placed = [&](std::string text) {
+    for (const auto& [name, path] : {std::pair{"PRINTER", spool.path}, {"DIRECTORY", directory.path}}) {
+      for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name)) {
+        text.replace(at, std::string(name).size(), path);
+      }
+    }
+    return text;
+  };
+  for (const CommandLineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> words;
+    for (const std::string& word : c.words) words.push_back(placed(word));
+    std::remove(spool.path.c_str());
+    const CapturedRun run = RunWithoutTerminal(kProgram, words);
+    ASSERT_TRUE(WIFEXITED(run.wait_status));
+    EXPECT_EQ(WEXITSTATUS(run.wait_status), c.status);
+    EXPECT_EQ(run.standard_output, c.standard_output);
+    EXPECT_EQ(run.standard_error, placed(c.standard_error));
+    EXPECT_EQ(spool.Contents(), c.printed);
+  }
+  unsetenv("LUMIVANT_PRINTER");
+}
+
+TEST(CommandLineTest, HelpInThreeFormsIsOneText) {
+  const CapturedRun help = RunWithoutTerminal(kProgram, {"help", "dof"});
+  EXPECT_EQ(WEXITSTATUS(help.wait_status), 0);
+  EXPECT_TRUE(help.standard_output.starts_with(kDofUsage)) << help.standard_output;
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--help", "dof"}, {"dof", "--help"}, {"dof", "-h", "50"}}) {
+    SCOPED_TRACE(words.front() + " " + words[1]);
+    const CapturedRun run = RunWithoutTerminal(kProgram, words);
+    EXPECT_EQ(WEXITSTATUS(run.wait_status), 0);
+    EXPECT_EQ(run.standard_output, help.standard_output);
+    EXPECT_EQ(run.standard_error, "");
+  }
+  // --version stands anywhere as well.
+  const std::string version = RunWithoutTerminal(kProgram, {"--version"}).standard_output;
+  EXPECT_TRUE(version.starts_with("LUMIVANT 1.0 (build ")) << version;
+  EXPECT_EQ(RunWithoutTerminal(kProgram, {"dof", "--version"}).standard_output, version);
+}
+
+// Output that cannot be written is a failure with the system's reason, never a silent success.
+TEST(CommandLineTest, StandardOutputThatCannotBeWrittenExitsOne) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--help"}, {"--version"}, {"help", "dof"}, {"help"},
+        {"dof", "50", "1.8", "22", "120"}, {"chart", "main", "80", "100", "--format", "json"}}) {
+    SCOPED_TRACE(words.front());
+    const CapturedRun run = RunWithoutTerminal(kProgram, words, "/dev/full");
+    ASSERT_TRUE(WIFEXITED(run.wait_status));
+    EXPECT_EQ(WEXITSTATUS(run.wait_status), 1);
+    EXPECT_EQ(run.standard_error, "lumivant: standard output: No space left on device\n");
   }
 }
 

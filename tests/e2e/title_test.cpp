@@ -131,6 +131,8 @@ TEST(TitleTest, KeyTypedAheadSkipsThePictureUnsent) {
   EXPECT_EQ(session.Rows(), notice);
   EXPECT_EQ(session.output().find(kTitleKeyText), std::string::npos);
   EXPECT_EQ(session.output().find("\u258B"), std::string::npos);
+  // Nor was the terminal asked what pictures it can show, nor the picture module loaded.
+  EXPECT_EQ(session.output().find("\033[c"), std::string::npos);
 }
 
 TEST(TitleTest, TitlePngIsWrittenWithoutATerminal) {

@@ -6,18 +6,24 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/error.h"
@@ -140,10 +146,11 @@ TEST(PrinterErrorCodeTest, MapsEachSystemErrorToItsPrinterCode) {
       {"EIO status shows nothing", EIO, false, kReady, kDeviceFault},
       {"EIO busy and acknowledging bits ignored", EIO, false, LP_PSELECD | LP_PBUSY | LP_PACK,
        kDeviceFault},
+      // The reader of a pipe has gone.
+      {"EPIPE on write", EPIPE, false, {}, kDeviceFault},
       // Everything else.
       {"EINVAL on write", EINVAL, false, {}, kDeviceIoError},
       {"EBADF on write", EBADF, false, {}, kDeviceIoError},
-      {"EPIPE on write", EPIPE, false, {}, kDeviceIoError},
       {"EFAULT on write", EFAULT, false, {}, kDeviceIoError},
   };
   for (const auto& c : cases) {
@@ -172,7 +179,12 @@ TEST(PrinterDeviceTest, PathComesFromTheEnvironmentWithTheFirstPortAsDefault) {
 TEST(PrinterDeviceTest, PathsThatAreNoPrinterAreUnavailable) {
   TemporaryDirectory directory;
   WriteFile(directory.path() / "plain", "x");
-  ASSERT_EQ(::mkfifo((directory.path() / "fifo").c_str(), 0600), 0);
+  const fs::path socket_path = directory.path() / "socket";
+  const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const struct {
     const char* name;
     fs::path path;
@@ -180,8 +192,7 @@ TEST(PrinterDeviceTest, PathsThatAreNoPrinterAreUnavailable) {
       {"missing directory", directory.path() / "missing" / "printer"},
       {"a directory", directory.path()},
       {"below a regular file", directory.path() / "plain" / "printer"},
-      // Without a reader; opening must not wait for one.
-      {"a FIFO", directory.path() / "fifo"},
+      {"a socket", socket_path},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,6 +201,7 @@ TEST(PrinterDeviceTest, PathsThatAreNoPrinterAreUnavailable) {
   }
   // Nothing was created by trying.
   EXPECT_FALSE(fs::exists(directory.path() / "missing"));
+  ::close(socket_fd);
 }
 
 TEST(PrinterDeviceTest, MissingSpoolFileIsMadeWhenOpenedButNoDeviceNodeIs) {
@@ -229,14 +241,43 @@ TEST(PrinterDeviceTest, MissingSpoolFileIsMadeWhenOpenedButNoDeviceNodeIs) {
   }
 }
 
-TEST(PrinterDeviceTest, FifoWithAReaderIsRefusedToo) {
+// What a reader of a named pipe has received so far.
+std::string ReadAvailable(int reader) {
+  std::string received;
+  char buffer[256];
+  ssize_t count;
+  while ((count = ::read(reader, buffer, sizeof buffer)) > 0) {
+    received.append(buffer, static_cast<std::size_t>(count));
+  }
+  return received;
+}
+
+TEST(PrinterDeviceTest, NamedPipeIsAPrinterWhileAProgramReadsIt) {
   TemporaryDirectory directory;
   const fs::path fifo = directory.path() / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
   PrinterDevice printer(fifo.string());
-  EXPECT_EQ(RaisedCode([&] { printer.Open(); }), kDeviceUnavailable);
+  // No reader: not ready, as a printer switched off, and opening does not wait for one.
+  EXPECT_EQ(RaisedCode([&] { printer.Open(); }), kDeviceTimeout);
+
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const std::string bytes("LENS\r\n\0\xff", 8);
+  for (char c : bytes) printer.Write(static_cast<std::uint8_t>(c));
+  EXPECT_EQ(ReadAvailable(reader), bytes);
+  // It stays open from one printout to the next, as a device does.
+  printer.EndPrintout();
+  printer.Write('2');
+  EXPECT_EQ(ReadAvailable(reader), "2");
+
+  // The reader goes: a device fault, and after it the pipe is opened afresh.
+  ::close(reader);
+  EXPECT_EQ(RaisedCode([&] { printer.Write('3'); }), kDeviceFault);
+  EXPECT_EQ(RaisedCode([&] { printer.Write('3'); }), kDeviceTimeout);
+  reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  printer.Write('3');
+  EXPECT_EQ(ReadAvailable(reader), "3");
   ::close(reader);
 }
 
@@ -318,7 +359,7 @@ TEST(PrinterDeviceTest, PrinterPortReportsPaperOutWhileHeldAndIsPutBackAsFound) 
     std::optional<bool> reports;
     bool settable;
     std::vector<std::string> while_held;
-    std::vector<std::string> after;  // the printer let go
+    std::vector<std::string> after;  // the printout over
   } cases[] = {
       {"parallel port, flag off", false, true, {"set"}, {"set", "clear"}},
       {"parallel port, flag already on", true, true, {}, {}},
@@ -339,6 +380,9 @@ TEST(PrinterDeviceTest, PrinterPortReportsPaperOutWhileHeldAndIsPutBackAsFound) 
       printer.Write('A');
       printer.Write('B');
       EXPECT_EQ(flag.calls(), c.while_held);
+      // Only while a printout is in progress.
+      printer.EndPrintout();
+      EXPECT_EQ(flag.calls(), c.after);
     }
     EXPECT_EQ(flag.calls(), c.after);
   }
@@ -395,21 +439,21 @@ TEST(PrinterDeviceTest, FullDeviceIsOutOfPaperOnWrite) {
   EXPECT_EQ(RaisedCode([&] { printer.Write('A'); }), kOutOfPaper);
 }
 
-TEST(PrinterDeviceTest, LockIsHeldWhileOpenAndReleasedByTheDestructor) {
+TEST(PrinterDeviceTest, LockIsHeldOnlyWhileAPrintoutIsInProgress) {
   TemporaryDirectory directory;
   const fs::path spool = directory.path() / "spool.prn";
   WriteFile(spool, "");
-  {
-    PrinterDevice first(spool.string());
-    first.Open();
-    PrinterDevice second(spool.string());
-    EXPECT_EQ(RaisedCode([&] { second.Open(); }), kPermissionDenied);
-    first.Write('1');
-  }
-  PrinterDevice later(spool.string());
-  EXPECT_EQ(RaisedCode([&] { later.Open(); }), std::nullopt);
-  later.Write('2');
-  EXPECT_EQ(ReadFile(spool), "12");
+  PrinterDevice first(spool.string());
+  PrinterDevice second(spool.string());
+  first.Write('1');
+  EXPECT_EQ(RaisedCode([&] { second.Open(); }), kPermissionDenied);
+  first.EndPrintout();
+  second.Write('2');
+  second.EndPrintout();
+  // The next printout takes the lock again.
+  first.Write('3');
+  EXPECT_EQ(RaisedCode([&] { second.Write('4'); }), kPermissionDenied);
+  EXPECT_EQ(ReadFile(spool), "123");
 }
 
 // A child process opens the file and holds an exclusive lock on it until the test closes the
@@ -458,7 +502,7 @@ class LockingChild {
   bool locked_ = false;
 };
 
-TEST(PrinterDeviceTest, FileLockedByAnotherProgramIsASharingViolation) {
+TEST(PrinterDeviceTest, FileLockedByAnotherProgramIsWaitedForThenASharingViolation) {
   TemporaryDirectory directory;
   const fs::path spool = directory.path() / "spool.prn";
   WriteFile(spool, "");
@@ -469,11 +513,83 @@ TEST(PrinterDeviceTest, FileLockedByAnotherProgramIsASharingViolation) {
   EXPECT_EQ(RaisedCode([&] { printer.Open(); }), kPermissionDenied);
   EXPECT_EQ(ReadFile(spool), "");
 
-  // Once the other program lets go, the next attempt opens it.
-  child.Release();
-  EXPECT_EQ(RaisedCode([&] { printer.Open(); }), std::nullopt);
-  printer.Write('P');
+  // An attempt during which the other program lets go waits for it, and then prints.
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    child.Release();
+  });
+  EXPECT_EQ(RaisedCode([&] { printer.Write('P'); }), std::nullopt);
+  other.join();
   EXPECT_EQ(ReadFile(spool), "P");
+}
+
+// The abort flag as the driver would be asked, told through a pipe: the process that is asked
+// ends by the signal before the test could look at it.
+class AbortFlagTold final : public PortAbortFlag {
+ public:
+  explicit AbortFlagTold(int fd) : fd_(fd) {}
+  std::optional<bool> Get(int) override { return false; }
+  bool Set(int, bool on) override {
+    const char told = on ? 'S' : 'C';
+    return ::write(fd_, &told, 1) == 1;
+  }
+
+ private:
+  int fd_;
+};
+
+// A handler of the program's own, as the terminal installs one: it tells that it ran and then
+// lets the signal end the program.
+int g_own_handler_fd = -1;
+void OwnHandler(int signal_number) {
+  const char told = 'O';
+  [[maybe_unused]] const ssize_t written = ::write(g_own_handler_fd, &told, 1);
+  std::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+// In a child process: the port printed to, then the signal; what the flag was asked and how the
+// child ended.
+std::pair<std::string, int> SignalWhilePrinting(const std::string& node, int signal_number,
+                                                bool own_handler) {
+  int told[2];
+  if (::pipe(told) != 0) return {"pipe failed", 0};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(told[0]);
+    if (own_handler) {
+      g_own_handler_fd = told[1];
+      std::signal(signal_number, OwnHandler);
+    }
+    AbortFlagTold flag(told[1]);
+    PrinterDevice printer(node, flag);
+    printer.Write('A');
+    ::raise(signal_number);
+    ::_exit(0);  // the signal did not end the child
+  }
+  ::close(told[1]);
+  std::string calls;
+  char c;
+  while (::read(told[0], &c, 1) == 1) calls += c;
+  ::close(told[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return {calls, WIFSIGNALED(status) ? WTERMSIG(status) : -WEXITSTATUS(status)};
+}
+
+TEST(PrinterDeviceTest, SignalThatEndsTheProgramPutsThePortFlagBackFirst) {
+  TemporaryDirectory directory;
+  const std::string node = CharacterDeviceNode(directory, "/dev/null");
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+    for (const bool own_handler : {false, true}) {
+      SCOPED_TRACE(std::string(sigabbrev_np(signal_number)) +
+                   (own_handler ? ", with a handler of the program's own" : ""));
+      const auto [calls, ended_by] = SignalWhilePrinting(node, signal_number, own_handler);
+      // Set for the printout, cleared by the signal, then the program's own handler.
+      EXPECT_EQ(calls, own_handler ? "SCO" : "SC");
+      EXPECT_EQ(ended_by, signal_number);
+    }
+  }
 }
 
 }  // namespace

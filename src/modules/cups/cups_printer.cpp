@@ -3,12 +3,13 @@
 #include <cups/cups.h>
 
 #include "console/error.h"
+#include "modules/cups/print_queue_interface.h"
 
 namespace lumivant {
 
 namespace {
 
-constexpr std::string_view kPrefix = "cups:";
+constexpr std::string_view kPrefix = kPrintQueuePrefix;
 constexpr std::string_view kRawMark = "?raw";
 // Connecting, and waiting for any one answer: a scheduler that does not answer abandons the
 // printout well within ten seconds.

@@ -1,0 +1,103 @@
+# bash completion for lumivant: the subcommands, their options and the options' values.
+# Installed as share/bash-completion/completions/lumivant, loaded when `lumivant` is completed.
+
+# The options a command takes; "" is the program on the terminal.
+_lumivant_options() {
+    case $1 in
+        "") echo "--printer --no-title --title-png --help --version" ;;
+        dof) echo "--feet --unit --coc --stops --format --crlf --printer --help --version" ;;
+        aperture) echo "--unit --coc --format --crlf --printer --help --version" ;;
+        chart) echo "--format --crlf --printer --help --version" ;;
+        flash) echo "--film-speed --format --crlf --printer --help --version" ;;
+        help) echo "--help --version" ;;
+    esac
+}
+
+# The options that take a value: the next word, or after "=".
+_lumivant_value_options="--printer --title-png --format --film-speed --unit --coc --stops"
+
+# The values option $1 takes for command $2; "files" for a file name, nothing where any number
+# or text goes.
+_lumivant_values() {
+    case $1 in
+        --format) [[ $2 == dof ]] && echo "text csv json svg" || echo "text csv json" ;;
+        --unit) echo "in ft m cm mm" ;;
+        --stops) echo "1 2 3" ;;
+        --printer | --title-png) echo files ;;
+    esac
+}
+
+# True for a word the program reads as an option: a minus sign, then neither a digit nor a point.
+_lumivant_is_option() {
+    [[ $1 == -?* && $1 != -[0-9.]* ]]
+}
+
+# Offers the words of $1 that begin with $2, each after the prefix $3.
+_lumivant_offer() {
+    local word
+    COMPREPLY=()
+    for word in $(compgen -W "$1" -- "$2"); do COMPREPLY+=("$3$word"); done
+}
+
+_lumivant() {
+    local cur=${COMP_WORDS[COMP_CWORD]} option="" prefix=""
+    local prev=""
+    ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
+    # A value after "=": bash splits --format=c into "--format" "=" "c" (or keeps one word
+    # where "=" is not in COMP_WORDBREAKS).
+    if [[ $cur == "=" ]]; then
+        option=$prev cur=""
+    elif [[ $prev == "=" ]] && ((COMP_CWORD > 1)); then
+        option=${COMP_WORDS[COMP_CWORD - 2]}
+    elif [[ $cur == --*=* ]]; then
+        option=${cur%%=*} prefix=${cur%%=*}= cur=${cur#*=}
+    elif [[ $prev == --* ]]; then
+        option=$prev
+    fi
+
+    # The command is the first argument: not an option, not an option's value; after "--" every
+    # word is an argument.
+    local command="" arguments_after=0 dashes="" i word
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        word=${COMP_WORDS[i]}
+        if [[ -z $dashes ]]; then
+            case $word in
+                --) dashes=1; continue ;;
+                --?*=*) continue ;;
+            esac
+            if [[ " $_lumivant_value_options " == *" $word "* ]]; then
+                [[ ${COMP_WORDS[i + 1]} == "=" ]] && ((i++))
+                _lumivant_is_option "${COMP_WORDS[i + 1]}" || ((i++))
+                continue
+            fi
+            _lumivant_is_option "$word" && continue
+        fi
+        if [[ -z $command ]]; then command=$word; else ((arguments_after++)); fi
+    done
+
+    COMPREPLY=()
+    if [[ -z $dashes ]]; then
+        if [[ " $_lumivant_value_options " == *" $option "* ]]; then
+            local values
+            values=$(_lumivant_values "$option" "$command")
+            if [[ $values == files ]]; then
+                compopt -o filenames 2>/dev/null
+                mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+            else
+                _lumivant_offer "$values" "$cur" "$prefix"
+            fi
+            return
+        fi
+        if [[ $cur == - ]] || _lumivant_is_option "$cur"; then
+            _lumivant_offer "$(_lumivant_options "$command")" "$cur" ""
+            return
+        fi
+    fi
+    if [[ -z $command ]]; then
+        _lumivant_offer "dof aperture flash chart help" "$cur" ""
+    elif [[ $command == help && $arguments_after == 0 ]]; then
+        _lumivant_offer "dof aperture flash chart" "$cur" ""
+    fi
+}
+
+complete -F _lumivant lumivant

@@ -1,0 +1,100 @@
+#!/bin/bash
+# The bash completion as bash runs it: the script sourced, COMP_WORDS and COMP_CWORD set as bash
+# sets them, and what _lumivant offers in COMPREPLY. Then the options and formats it offers for
+# each command against the ones the program's own usage lines name, so that an option the
+# program gains is one the completion offers.
+# usage: completion_test.sh COMPLETION_SCRIPT PROGRAM
+set -u
+script=$1
+program=$2
+failures=0
+
+# shellcheck source=/dev/null
+source "$script"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+touch "$scratch/spool.prn" "$scratch/title.png"
+
+# Offers for the words after "lumivant"; the last word is the one being completed.
+offers() {
+    COMP_WORDS=(lumivant "$@")
+    COMP_CWORD=$#
+    COMPREPLY=()
+    _lumivant
+    printf '%s\n' "${COMPREPLY[*]}"
+}
+
+check() {
+    local expected=$1
+    shift
+    local got
+    got=$(offers "$@")
+    if [[ $got != "$expected" ]]; then
+        echo "FAILED: lumivant $* -> \"$got\", expected \"$expected\""
+        failures=$((failures + 1))
+    fi
+}
+
+#     what is offered                                          the words
+check "dof aperture flash chart help"                          ""
+check "aperture"                                               a
+check "--printer --no-title --title-png --help --version"      --
+check "--no-title"                                             --no
+check "--feet --unit --coc --stops --format --crlf --printer --help --version" dof --
+check "--feet --format"                                        dof 50 1.8 --f
+check "--film-speed --format --crlf --printer --help --version" flash main:80:100 --
+check "--format --crlf --printer --help --version"             --printer "$scratch/spool.prn" chart --
+check "text csv json"                                          aperture 50 60 120 --format ""
+check "csv"                                                    aperture --format c
+check "json"                                                   aperture --format = j
+check "--format=csv"                                           aperture --format=c
+check "text csv json svg"                                      dof 50 1.8 22 3 --format ""
+check "--unit --coc --format --crlf --printer --help --version" aperture 50 1.5 3 --
+check "in ft m cm mm"                                          dof 50 1.8 22 3 --unit ""
+check "cm"                                                     aperture --unit c
+check "--unit=cm"                                              aperture --unit=c
+check "1 2 3"                                                  dof --stops ""
+check ""                                                       dof --coc ""
+check "--stops"                                                dof --coc .03 --s
+check "dof aperture flash chart"                               help ""
+check "flash"                                                  help f
+check ""                                                       help dof ""
+check "chart"                                                  --no-title ch
+check "dof"                                                    --printer "$scratch/spool.prn" d
+check "$scratch/spool.prn"                                     dof --printer "$scratch/sp"
+check "$scratch/spool.prn"                                     dof --printer = "$scratch/sp"
+check "$scratch/title.png"                                     --title-png "$scratch/t"
+check ""                                                       flash --film-speed ""
+check ""                                                       dof 50 1.8 22 ""
+check ""                                                       dof -- --
+check "--feet --unit --coc --stops --format --crlf --printer --help --version" dof -.5 --
+check ""                                                       menu --
+check "--film-speed --format --crlf --printer --help --version" --film-speed -100 flash a:1:1 -
+check "--feet --unit --coc --stops --format --crlf --printer --help --version" --printer --crlf dof -
+
+# The options and formats in the program's usage lines, against the offers.
+usage_options() { grep -o -- '--[a-z][a-z-]*' <<<"$1" | sort -u | tr '\n' ' '; }
+offered_options() { offers "$@" | tr ' ' '\n' | grep -v -e '^--help$' -e '^--version$' | sort -u | tr '\n' ' '; }
+program_usage=$("$program" --colour 2>&1 >/dev/null | sed -n 2p)
+if [[ $(usage_options "$program_usage") != $(offers -- | tr ' ' '\n' | sort -u | tr '\n' ' ') ]]; then
+    echo "FAILED: the program's options \"$(usage_options "$program_usage")\" are not what -- offers \"$(offers --)\""
+    failures=$((failures + 1))
+fi
+for command in dof aperture flash chart; do
+    usage=$("$program" help "$command" | head -n 1)
+    if [[ $(usage_options "$usage") != $(offered_options "$command" --) ]]; then
+        echo "FAILED: $command: the usage names \"$(usage_options "$usage")\", -- offers \"$(offers "$command" --)\""
+        failures=$((failures + 1))
+    fi
+    formats=$(grep -o -- '--format [a-z|]*' <<<"$usage" | cut -d' ' -f2 | tr '|' ' ')
+    if [[ $formats != $(offers "$command" --format "") ]]; then
+        echo "FAILED: $command: the usage's formats \"$formats\", --format offers \"$(offers "$command" --format "")\""
+        failures=$((failures + 1))
+    fi
+done
+
+if ((failures > 0)); then
+    echo "$failures failed"
+    exit 1
+fi
+echo "all offers as expected"
