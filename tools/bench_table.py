@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Every figure the project measures, in one table (Markdown), from the optimised build.
 
-Runs the Google Benchmark programs and the measuring programs in build/bench, the whole-program
+Runs the Google Benchmark programs and the measuring programs in build/bench (the key latency
+beside a raw echo program among them), the whole-program
 measurements of tools/measure_program.py and the command line's start, then prints one table
 with the machine it ran on. Usage: tools/bench_table.py [--build build]
 """
@@ -82,6 +83,24 @@ def terminal(build, rows):
                  find(r"256 colours: (\d+) bytes", text) + " bytes", f"sixel {sixel} bytes"))
 
 
+def key_latency(build, rows):
+    text = run([f"{build}/bench/key_latency_measure"])
+    for key in ("digit", "Backspace"):
+        shown = re.search(rf"{key} shown: program median ([\d.]+) us, raw echo median ([\d.]+) us,"
+                          rf" ratio ([\d.]+)", text)
+        processor = re.search(rf"{key} processor time: program median ([\d.]+) us, raw echo median"
+                              rf" ([\d.]+) us, ratio ([\d.]+)", text)
+        if not shown or not processor:
+            rows.append((f"{key} at a prompt shown", "not measured", text.strip()[-200:]))
+            continue
+        rows.append((f"{key} at a prompt shown (write to last byte)", f"{shown[1]} us",
+                     f"raw echo {shown[2]} us, ratio {shown[3]}"))
+        rows.append((f"processor time per {key} at a prompt", f"{processor[1]} us",
+                     f"raw echo {processor[2]} us, ratio {processor[3]}"))
+        rows.append((f"bytes per {key} at a prompt", find(rf"{key} bytes: program mean ([\d.]+)", text),
+                     ""))
+
+
 def cups(build, rows):
     text = run([f"{build}/bench/cups_measure"])
     if "not measured" in text:
@@ -159,6 +178,7 @@ def main():
         finally:
             sys.stdout = stdout
     terminal(args.build, rows)
+    key_latency(args.build, rows)
     cups(args.build, rows)
     start(args.build, rows)
     cpu = find(r"model name\s*:\s*(.*)", open("/proc/cpuinfo").read())

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "console/picture_frame.h"
@@ -64,6 +65,10 @@ class Screen {
   std::uint8_t Cell(int row, int column) const { return cells_[row - 1][column - 1]; }
   // One row as its cell codes, `width()` characters long.
   std::string RowText(int row) const;
+  // The same cells in place, without a copy.
+  std::span<const std::uint8_t> RowCells(int row) const {
+    return {cells_[row - 1].data(), static_cast<std::size_t>(width_)};
+  }
 
  private:
   std::array<std::array<std::uint8_t, kMaxColumns>, kRows> cells_{};

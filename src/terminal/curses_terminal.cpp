@@ -31,6 +31,7 @@
 #include "terminal/graphics_probe.h"
 #include "terminal/key_decoder.h"
 #include "terminal/picture_module.h"
+#include "terminal/shown_cells.h"
 #include "terminal/terminal_description.h"
 #include "terminal/terminal_signals.h"
 
@@ -305,6 +306,7 @@ struct CursesTerminal::Curses {
   bool layout_stale = true;  // the window must be placed (again) and its surroundings cleared
   int laid_out_lines = 0;    // the terminal size the window was placed for
   int laid_out_columns = 0;
+  ShownCells shown_cells;  // what the window holds, so that only changed cells go to curses
   KeyDecoder decoder;
   std::deque<DecodedInput> decoded;
   std::array<cchar_t, 256> cells{};
@@ -347,7 +349,8 @@ struct CursesTerminal::Curses {
   // in use, the terminal needs all 25.
   static bool UsesRow25(const Screen& screen_model) {
     return screen_model.row() == kRows ||
-           screen_model.RowText(kRows).find_first_not_of(' ') != std::string::npos;
+           std::ranges::any_of(screen_model.RowCells(kRows),
+                               [](std::uint8_t code) { return code != ' '; });
   }
   static int RowsNeeded(const Screen& screen_model) {
     return UsesRow25(screen_model) ? kRows : kRows - 1;
@@ -365,6 +368,7 @@ struct CursesTerminal::Curses {
     window = newwin(ShownRows(), kColumns, (LINES - ShownRows()) / 2, (COLS - kColumns) / 2);
     if (window == nullptr) throw std::runtime_error("lumivant: out of memory for the screen");
     keypad(window, TRUE);
+    shown_cells.Forget();
     werase(stdscr);
     wnoutrefresh(stdscr);
     layout_stale = false;
@@ -381,16 +385,19 @@ struct CursesTerminal::Curses {
     // The size is checked here too: a discarded type-ahead may have taken curses' resize
     // notice with it.
     if (layout_stale || LINES != laid_out_lines || COLS != laid_out_columns) Layout();
-    const int width = screen_model.width();
-    const int left = (kColumns - width) / 2;  // a 40-column screen stands in the middle
+    const int left = (kColumns - screen_model.width()) / 2;  // 40 columns stand in the middle
     std::array<cchar_t, kColumns> line;
     for (int row = 1; row <= ShownRows(); ++row) {
-      for (int column = 0; column < kColumns; ++column) {
-        const int cell_column = column - left + 1;
-        const bool inside = cell_column >= 1 && cell_column <= width;
-        line[column] = cells[inside ? screen_model.Cell(row, cell_column) : ' '];
+      ShownCells::Row codes;
+      codes.fill(' ');
+      std::ranges::copy(screen_model.RowCells(row), codes.begin() + left);
+      const ShownCells::Span changed = shown_cells.Update(row - 1, codes);
+      if (changed.empty()) continue;
+      for (int column = changed.first; column < changed.last; ++column) {
+        line[column] = cells[codes[column]];
       }
-      mvwadd_wchnstr(window, row - 1, 0, line.data(), kColumns);
+      mvwadd_wchnstr(window, row - 1, changed.first, line.data() + changed.first,
+                     changed.last - changed.first);
     }
     wmove(window, screen_model.row() - 1, left + screen_model.visible_column() - 1);
     // Hidden before the update and shown after it, so that the cursor never flickers across.
