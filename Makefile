@@ -19,7 +19,7 @@ endif
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test build deps configure bench clean format install package package-test \
-        fuzz fuzz-deps fuzz-build
+        fuzz fuzz-deps fuzz-build exhaustive
 
 run: build
 	./$(BUILD_DIR)/lumivant
@@ -82,6 +82,11 @@ BENCH_PACKAGES := dialog
 bench: build
 	-$(call install-missing,$(BENCH_PACKAGES))
 	@python3 tools/bench_table.py --build $(BUILD_DIR)
+
+# FormatNumber against the long way of the tests over all 2^32 bit patterns, on every processor
+# (minutes; not in CI).
+exhaustive: build
+	./$(BUILD_DIR)/bench/format_number_exhaustive
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -2,172 +2,189 @@
 
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 namespace lumivant {
 
 namespace {
 
-// An unsigned integer wide enough for the exact decimal value of any float: the significand
-// (24 bits) times 2^104 at the top, or times 5^149 at the bottom of the range, below 2^384.
-class WideInteger {
- public:
-  explicit WideInteger(std::uint32_t value) : limbs_{value}, size_(1) {}
+__extension__ typedef unsigned __int128 Uint128;
 
-  void Multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (int i = 0; i < size_; ++i) {
-      const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
-      limbs_[i] = static_cast<std::uint32_t>(product);
-      carry = product >> 32;
+// Both roundings read the first 17 significant digits of the exact value and nothing beyond:
+// to 16 digits by the 17th, then to 7 by the 8th. Those 17 digits, as one integer, are all that
+// is worked out.
+constexpr int kKeptDigits = 17;
+constexpr std::uint64_t kTenTo15 = 1'000'000'000'000'000;
+constexpr std::uint64_t kTenTo16 = 10 * kTenTo15;
+constexpr std::uint64_t kTenTo17 = 100 * kTenTo15;
+
+// The largest power of ten a float is scaled by: 10^61 brings the smallest denormal
+// (1.4E-45) to 17 digits. The largest value (3.4E+38) is scaled by 10^-22.
+constexpr int kLargestScale = 61;
+constexpr int kSmallestScale = -22;
+
+// 5^k exactly, as three 64-bit limbs, least significant first (5^61 is below 2^143).
+using Limbs = std::array<std::uint64_t, 3>;
+constexpr std::array<Limbs, kLargestScale + 1> kPowersOfFive = [] {
+  std::array<Limbs, kLargestScale + 1> powers{};
+  powers[0] = {1, 0, 0};
+  for (int k = 1; k <= kLargestScale; ++k) {
+    Uint128 carry = 0;
+    for (int limb = 0; limb < 3; ++limb) {
+      const Uint128 product = Uint128{powers[k - 1][limb]} * 5 + carry;
+      powers[k][limb] = static_cast<std::uint64_t>(product);
+      carry = product >> 64;
     }
-    if (carry != 0) limbs_[size_++] = static_cast<std::uint32_t>(carry);
   }
+  return powers;
+}();
+static_assert(kPowersOfFive[-kSmallestScale][1] == 0, "the divisors fit in 64 bits");
 
-  // Divides in place and gives the remainder.
-  std::uint32_t DivideWithRemainder(std::uint32_t divisor) {
-    std::uint64_t remainder = 0;
-    for (int i = size_ - 1; i >= 0; --i) {
-      const std::uint64_t current = (remainder << 32) | limbs_[i];
-      limbs_[i] = static_cast<std::uint32_t>(current / divisor);
-      remainder = current % divisor;
-    }
-    while (size_ > 1 && limbs_[size_ - 1] == 0) --size_;
-    return static_cast<std::uint32_t>(remainder);
+// floor(significand x 2^binary_exponent x 10^scale), exactly, for a result below 10^18.
+std::uint64_t ScaledValue(std::uint32_t significand, int binary_exponent, int scale) {
+  if (scale < 0) {
+    // The value is 10^17 or more: an integer ending in at least 33 binary zeros, so that
+    // dividing by 10^-scale is dividing the value shifted right by -scale by 5^-scale.
+    const Uint128 shifted = Uint128{significand} << (binary_exponent + scale);
+    return static_cast<std::uint64_t>(shifted / kPowersOfFive[-scale][0]);
   }
+  // significand x 5^scale, below 2^24 x 2^143, then shifted by binary_exponent + scale.
+  const Limbs& five = kPowersOfFive[scale];
+  const Uint128 low = Uint128{significand} * five[0];
+  const Uint128 middle = Uint128{significand} * five[1] + (low >> 64);
+  const std::uint64_t high = significand * five[2] + static_cast<std::uint64_t>(middle >> 64);
+  const int shift = binary_exponent + scale;
+  // Shifted left, the product is at most the result: it fits in the low limb.
+  if (shift >= 0) return static_cast<std::uint64_t>(low) << shift;
+  const int right = -shift;
+  if (right >= 64) {
+    const Uint128 top = (Uint128{high} << 64) | static_cast<std::uint64_t>(middle);
+    return static_cast<std::uint64_t>(top >> (right - 64));
+  }
+  return (static_cast<std::uint64_t>(middle) << (64 - right)) |
+         (static_cast<std::uint64_t>(low) >> right);
+}
 
-  bool IsZero() const { return size_ == 1 && limbs_[0] == 0; }
-
- private:
-  std::array<std::uint32_t, 12> limbs_;
-  int size_;
+// A positive value to seven significant digits: 0.d1 d2 ... dn x 10^exponent, the digits as
+// one integer without trailing zeros.
+struct SevenDigits {
+  std::uint32_t digits;
+  int count;
+  int exponent;
 };
 
-// The significant digits of a positive value, most significant first, and the decimal
-// exponent E such that the value is 0.d1 d2 ... x 10^E.
-struct Digits {
-  std::array<char, 128> digit{};  // values 0-9, not characters
-  int count = 0;
-  int exponent = 0;
-};
+// Rounds to 16 digits by the 17th, then to 7 by the 8th, an exact 5 upwards each time.
+SevenDigits RoundedDigits(std::uint32_t magnitude_bits) {
+  const int biased = static_cast<int>(magnitude_bits >> 23);
+  std::uint32_t significand = magnitude_bits & 0x7F'FFFFu;
+  int binary_exponent = -149;  // denormal
+  if (biased != 0) {
+    significand |= 0x80'0000u;
+    binary_exponent = biased - 150;
+  }
+  // 2^top_bit <= value < 2^(top_bit + 1); floor(top_bit x log10 2) + 1 (exact over the float
+  // range) is the decimal exponent of the value or one less.
+  const int top_bit = std::bit_width(significand) - 1 + binary_exponent;
+  int exponent = ((top_bit * 78913) >> 18) + 1;
+  std::uint64_t seventeen = ScaledValue(significand, binary_exponent, kKeptDigits - exponent);
+  if (seventeen >= kTenTo17) {
+    seventeen /= 10;
+    ++exponent;
+  }
 
-// The exact decimal expansion of a positive finite float.
-Digits ExactDigits(float magnitude) {
-  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
-  const int biased = static_cast<int>(bits >> 23);
-  std::uint32_t significand = bits & 0x7FFFFFu;
-  int power_of_two;
-  if (biased == 0) {
-    power_of_two = -149;  // denormal
+  std::uint64_t sixteen = seventeen / 10 + (seventeen % 10 >= 5 ? 1 : 0);
+  if (sixteen == kTenTo16) {
+    sixteen = kTenTo15;
+    ++exponent;
+  }
+  auto seven = static_cast<std::uint32_t>(sixteen / 1'000'000'000);
+  if ((sixteen / 100'000'000) % 10 >= 5) ++seven;
+  if (seven == 10'000'000) {
+    seven = 1'000'000;
+    ++exponent;
+  }
+  int count = 7;
+  while (seven % 10 == 0) {
+    seven /= 10;
+    --count;
+  }
+  return {seven, count, exponent};
+}
+
+// Writes the text of `number` (count digits, at least one) at `out` and gives the end.
+char* WriteDigits(char* out, std::uint32_t number, int count) {
+  char* digit = out + count;
+  do {
+    *--digit = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (digit > out);
+  return out + count;
+}
+
+char* WriteZeros(char* out, int count) {
+  for (int i = 0; i < count; ++i) *out++ = '0';
+  return out;
+}
+
+// The digits in plain notation: at most seven before the point, the last at most seven places
+// after it.
+char* WritePlain(char* out, const SevenDigits& value) {
+  const int n = value.count;
+  const int e = value.exponent;
+  if (e <= 0) {
+    *out++ = '.';
+    out = WriteZeros(out, -e);
+    return WriteDigits(out, value.digits, n);
+  }
+  if (e >= n) return WriteZeros(WriteDigits(out, value.digits, n), e - n);
+  // The digits after the point make room for it.
+  char* end = WriteDigits(out, value.digits, n);
+  for (char* digit = end; digit > out + e; --digit) *digit = digit[-1];
+  out[e] = '.';
+  return end + 1;
+}
+
+// d.ddddddE+XX: one digit before the point, the point only when digits follow.
+char* WriteWithExponent(char* out, const SevenDigits& value) {
+  // Written one place to the right, the first digit then moved in front of the point.
+  char* end = WriteDigits(out + 1, value.digits, value.count);
+  out[0] = out[1];
+  if (value.count > 1) {
+    out[1] = '.';
+    out = end;
   } else {
-    significand |= 0x800000u;
-    power_of_two = biased - 150;
+    out += 1;
   }
-
-  // value = significand * 2^power_of_two = integer * 10^decimal_shift, exactly.
-  WideInteger integer(significand);
-  int decimal_shift = 0;
-  if (power_of_two >= 0) {
-    for (int left = power_of_two; left > 0; left -= 31) integer.Multiply(1u << (left < 31 ? left : 31));
-  } else {
-    decimal_shift = power_of_two;
-    for (int left = -power_of_two; left > 0; left -= 13) {
-      std::uint32_t factor = 1;
-      for (int i = 0; i < (left < 13 ? left : 13); ++i) factor *= 5;
-      integer.Multiply(factor);
-    }
-  }
-
-  // Nine decimal digits at a time, least significant first.
-  std::array<char, 128> reversed{};
-  int length = 0;
-  while (!integer.IsZero()) {
-    std::uint32_t chunk = integer.DivideWithRemainder(1000000000u);
-    for (int i = 0; i < 9; ++i) {
-      reversed[length++] = static_cast<char>(chunk % 10);
-      chunk /= 10;
-    }
-  }
-  while (length > 0 && reversed[length - 1] == 0) --length;
-
-  Digits digits;
-  digits.exponent = length + decimal_shift;
-  for (int i = 0; i < length; ++i) digits.digit[i] = reversed[length - 1 - i];
-  digits.count = length;
-  return digits;
+  const int shown_exponent = value.exponent - 1;
+  *out++ = 'E';
+  *out++ = shown_exponent >= 0 ? '+' : '-';
+  const int magnitude = shown_exponent < 0 ? -shown_exponent : shown_exponent;
+  *out++ = static_cast<char>('0' + magnitude / 10);
+  *out++ = static_cast<char>('0' + magnitude % 10);
+  return out;
 }
-
-void TrimTrailingZeros(Digits& digits) {
-  while (digits.count > 1 && digits.digit[digits.count - 1] == 0) --digits.count;
-}
-
-// Keeps `keep` digits, adding one to the last kept digit when the next digit is 5 or more.
-// Only that one digit decides; nothing further to the right is looked at.
-void RoundHalfUp(Digits& digits, int keep) {
-  if (digits.count <= keep) return;
-  const bool round_up = digits.digit[keep] >= 5;
-  digits.count = keep;
-  if (round_up) {
-    int i = keep - 1;
-    while (i >= 0 && digits.digit[i] == 9) {
-      digits.digit[i] = 0;
-      --i;
-    }
-    if (i < 0) {
-      digits.digit[0] = 1;
-      digits.count = 1;
-      ++digits.exponent;
-    } else {
-      ++digits.digit[i];
-    }
-  }
-  TrimTrailingZeros(digits);
-}
-
-char DigitChar(char digit) { return static_cast<char>('0' + digit); }
 
 }  // namespace
 
 std::string FormatNumber(float value) {
-  std::string text(1, std::signbit(value) && value != 0 ? '-' : ' ');
-  if (value == 0) return text + '0';
-  if (std::isnan(value)) return text + "NaN";
-  if (std::isinf(value)) return text + "Inf";
-
-  Digits digits = ExactDigits(std::fabs(value));
-  RoundHalfUp(digits, 16);
-  RoundHalfUp(digits, 7);
-
-  const int n = digits.count;
-  const int e = digits.exponent;
-  const int last_digit_power = e - n;
-  if (e <= 7 && last_digit_power >= -7) {
-    if (e <= 0) {
-      text += '.';
-      text.append(static_cast<std::size_t>(-e), '0');
-      for (int i = 0; i < n; ++i) text += DigitChar(digits.digit[i]);
-    } else {
-      for (int i = 0; i < n; ++i) {
-        if (i == e) text += '.';
-        text += DigitChar(digits.digit[i]);
-      }
-      if (e > n) text.append(static_cast<std::size_t>(e - n), '0');
-    }
-    return text;
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t magnitude = bits & 0x7FFF'FFFFu;
+  // A sign, "." and seven digits, "E+38": 13 characters at most.
+  char text[16];
+  char* end = text;
+  *end++ = (bits >> 31) != 0 && magnitude != 0 ? '-' : ' ';
+  constexpr std::uint32_t kInfinity = 0x7F80'0000u;
+  if (magnitude == 0) {
+    *end++ = '0';
+  } else if (magnitude >= kInfinity) {
+    const char* word = magnitude == kInfinity ? "Inf" : "NaN";
+    for (int i = 0; i < 3; ++i) *end++ = word[i];
+  } else {
+    const SevenDigits rounded = RoundedDigits(magnitude);
+    const bool plain = rounded.exponent <= 7 && rounded.exponent - rounded.count >= -7;
+    end = plain ? WritePlain(end, rounded) : WriteWithExponent(end, rounded);
   }
-
-  text += DigitChar(digits.digit[0]);
-  if (n > 1) {
-    text += '.';
-    for (int i = 1; i < n; ++i) text += DigitChar(digits.digit[i]);
-  }
-  const int shown_exponent = e - 1;
-  text += shown_exponent >= 0 ? "E+" : "E-";
-  const int magnitude = shown_exponent < 0 ? -shown_exponent : shown_exponent;
-  text += DigitChar(static_cast<char>(magnitude / 10));
-  text += DigitChar(static_cast<char>(magnitude % 10));
-  return text;
+  return std::string(text, end);
 }
 
 }  // namespace lumivant

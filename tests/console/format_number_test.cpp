@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "support/format_number_reference.h"
 
 namespace lumivant {
 namespace {
@@ -224,6 +228,96 @@ TEST(FormatNumberTest, AgreesWithTheReferenceAroundEachPowerOfTen) {
       ExpectAgreesWithReference(static_cast<std::uint32_t>(bits) | kSign);
     }
   }
+}
+
+// The long way (every digit of the exact value, then the roundings) over many bit patterns at
+// once: the count of differing texts, with the first few of them told.
+void ExpectAsTheLongWay(const std::vector<std::uint32_t>& patterns) {
+  int mismatches = 0;
+  for (const std::uint32_t bits : patterns) {
+    const float value = std::bit_cast<float>(bits);
+    const std::string expected = testing::ReferenceFormatNumber(value);
+    const std::string actual = FormatNumber(value);
+    if (actual == expected) continue;
+    if (++mismatches <= 10) {
+      ADD_FAILURE() << "bits 0x" << std::hex << bits << ": " << actual << " != " << expected;
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "of " << patterns.size() << " bit patterns";
+}
+
+// The bit patterns of the floats nearest the decimal `text` ("9.9999995e-12"), `spread` steps
+// either side of it included, each with both signs.
+void AddAround(std::vector<std::uint32_t>& patterns, const std::string& text, int spread) {
+  const auto centre =
+      static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(std::strtof(text.c_str(), nullptr)));
+  for (std::int64_t bits = centre - spread; bits <= centre + spread; ++bits) {
+    if (bits < 0 || bits > kLargestFinite) continue;
+    patterns.push_back(static_cast<std::uint32_t>(bits));
+    patterns.push_back(static_cast<std::uint32_t>(bits) | kSign);
+  }
+}
+
+TEST(FormatNumberTest, AgreesWithTheLongWayOverEveryEdgeClass) {
+  std::vector<std::uint32_t> patterns = {
+      0,           kSign,                                  // zeros
+      0x7F800000u, 0xFF800000u,                            // infinities
+      0x7F800001u, 0x7FC00000u, 0x7FFFFFFFu, 0xFFC00000u,  // NaNs
+  };
+  // The smallest and largest denormals, and each power of two among them with its neighbours.
+  for (std::uint32_t bits = 1; bits <= 4096; ++bits) patterns.push_back(bits);
+  for (std::uint32_t bits = 0x7FFFFFu - 4096; bits <= 0x7FFFFFu; ++bits) patterns.push_back(bits);
+  for (int bit = 0; bit < 23; ++bit) {
+    for (std::uint32_t bits = (1u << bit) - 1; bits <= (1u << bit) + 1; ++bits) {
+      patterns.push_back(bits);
+    }
+  }
+  // The smallest and largest significands of every binary exponent (a power of two's exact
+  // digits end in a 5).
+  for (std::uint32_t biased = 1; biased <= 254; ++biased) {
+    for (const std::uint32_t significand : {0u, 1u, 2u, 0x7FFFFDu, 0x7FFFFEu, 0x7FFFFFu}) {
+      patterns.push_back(biased << 23 | significand);
+    }
+  }
+  for (int power = -46; power <= 39; ++power) {
+    const std::string exponent = "e" + std::to_string(power);
+    AddAround(patterns, "1" + exponent, 64);                  // each power of ten
+    AddAround(patterns, "9.9999995" + exponent, 64);          // rounds up to the next one
+    AddAround(patterns, "9.9999999999999995" + exponent, 8);  // the same at 16 digits
+    AddAround(patterns, "9.9999994999999999" + exponent, 8);
+  }
+  // Halfway cases: the floats nearest a 5 in the eighth or the seventeenth digit, random digits
+  // before it.
+  std::mt19937_64 generator(20260101);
+  std::uniform_int_distribution<std::uint64_t> seven(1'000'000, 9'999'999);
+  std::uniform_int_distribution<std::uint64_t> sixteen(1'000'000'000'000'000,
+                                                       9'999'999'999'999'999);
+  for (int power = -45; power <= 38; ++power) {
+    for (int i = 0; i < 50; ++i) {
+      const std::string exponent = "e" + std::to_string(power - 7);
+      AddAround(patterns, std::to_string(seven(generator)) + ".5" + exponent, 2);
+      const std::string late_exponent = "e" + std::to_string(power - 16);
+      AddAround(patterns, std::to_string(sixteen(generator)) + ".5" + late_exponent, 2);
+    }
+  }
+  for (const std::uint32_t bits : std::vector<std::uint32_t>(patterns)) {
+    patterns.push_back(bits ^ kSign);
+  }
+  ExpectAsTheLongWay(patterns);
+}
+
+// Under the sanitizers every call is several times slower: a tenth of the patterns there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+constexpr int kRandomPatterns = 1'000'000;
+#else
+constexpr int kRandomPatterns = 10'000'000;
+#endif
+
+TEST(FormatNumberTest, AgreesWithTheLongWayOverRandomBitPatterns) {
+  std::mt19937 generator(20260102);
+  std::vector<std::uint32_t> patterns(kRandomPatterns);
+  for (std::uint32_t& bits : patterns) bits = static_cast<std::uint32_t>(generator());
+  ExpectAsTheLongWay(patterns);
 }
 
 }  // namespace
