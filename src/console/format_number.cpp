@@ -65,16 +65,13 @@ std::uint64_t ScaledValue(std::uint32_t significand, int binary_exponent, int sc
          (static_cast<std::uint64_t>(low) >> right);
 }
 
-// A positive value to seven significant digits: 0.d1 d2 ... dn x 10^exponent, the digits as
-// one integer without trailing zeros.
-struct SevenDigits {
-  std::uint32_t digits;
-  int count;
+// The first 17 significant digits of a positive value: 0.d1 d2 ... d17 x 10^exponent.
+struct KeptDigits {
+  std::uint64_t digits;
   int exponent;
 };
 
-// Rounds to 16 digits by the 17th, then to 7 by the 8th, an exact 5 upwards each time.
-SevenDigits RoundedDigits(std::uint32_t magnitude_bits) {
+KeptDigits FirstDigits(std::uint32_t magnitude_bits) {
   const int biased = static_cast<int>(magnitude_bits >> 23);
   std::uint32_t significand = magnitude_bits & 0x7F'FFFFu;
   int binary_exponent = -149;  // denormal
@@ -91,8 +88,21 @@ SevenDigits RoundedDigits(std::uint32_t magnitude_bits) {
     seventeen /= 10;
     ++exponent;
   }
+  return {seventeen, exponent};
+}
 
-  std::uint64_t sixteen = seventeen / 10 + (seventeen % 10 >= 5 ? 1 : 0);
+// A positive value to seven significant digits: 0.d1 d2 ... dn x 10^exponent, the digits as
+// one integer without trailing zeros.
+struct SevenDigits {
+  std::uint32_t digits;
+  int count;
+  int exponent;
+};
+
+// Rounds to 16 digits by the 17th, then to 7 by the 8th, an exact 5 upwards each time.
+SevenDigits RoundedDigits(KeptDigits kept) {
+  int exponent = kept.exponent;
+  std::uint64_t sixteen = kept.digits / 10 + (kept.digits % 10 >= 5 ? 1 : 0);
   if (sixteen == kTenTo16) {
     sixteen = kTenTo15;
     ++exponent;
@@ -169,7 +179,7 @@ char* WriteWithExponent(char* out, const SevenDigits& value) {
 std::string FormatNumber(float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const std::uint32_t magnitude = bits & 0x7FFF'FFFFu;
-  // A sign, "." and seven digits, "E+38": 13 characters at most.
+  // The sign, seven digits and their point, "E+38": 13 characters at most.
   char text[16];
   char* end = text;
   *end++ = (bits >> 31) != 0 && magnitude != 0 ? '-' : ' ';
@@ -180,7 +190,7 @@ std::string FormatNumber(float value) {
     const char* word = magnitude == kInfinity ? "Inf" : "NaN";
     for (int i = 0; i < 3; ++i) *end++ = word[i];
   } else {
-    const SevenDigits rounded = RoundedDigits(magnitude);
+    const SevenDigits rounded = RoundedDigits(FirstDigits(magnitude));
     const bool plain = rounded.exponent <= 7 && rounded.exponent - rounded.count >= -7;
     end = plain ? WritePlain(end, rounded) : WriteWithExponent(end, rounded);
   }
