@@ -122,7 +122,10 @@ void Press(const Process& process, char key, Samples& samples) {
   if (write(process.master, &key, 1) != 1) return;
   Clock::time_point last = written;
   std::string update = ReadUntilQuiet(process.master, kQuietMs, last, kFirstByteTimeoutMs);
-  while (!Sleeping(process.pid)) update += ReadUntilQuiet(process.master, kQuietMs, last);
+  const Clock::time_point give_up = written + std::chrono::milliseconds(kFirstByteTimeoutMs);
+  while (!Sleeping(process.pid) && Clock::now() < give_up) {
+    update += ReadUntilQuiet(process.master, kQuietMs, last);
+  }
   samples.latency_us.push_back(std::chrono::duration<double, std::micro>(last - written).count());
   samples.processor_us.push_back(static_cast<double>(RunNanoseconds(process.pid) - run_before) /
                                  1000.0);
