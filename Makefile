@@ -2,7 +2,7 @@
 # Each installs the missing Debian packages, configures, builds, then runs.
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev libvterm-dev libchafa-dev libglib2.0-dev libpng-dev \
+            libbenchmark-dev libvterm-dev libpng-dev \
             nlohmann-json3-dev libcups2-dev groff-base dpkg-dev librsvg2-bin libexpat1-dev
 # The tests' private print scheduler. Installed without their recommendations, which are more
 # daemons (service discovery, colour management, printer browsing) that nothing here needs.

@@ -65,7 +65,7 @@ TEST(TitleTest, PictureInCellsWithItsTextsThenAKeyLeadsToTheNoticeAndQRestores) 
   // The tiled background fills the picture's first and last rows from edge to edge.
   EXPECT_EQ(CellCount(rows[0]), 80);
   EXPECT_EQ(CellCount(rows[24]), 80);
-  EXPECT_NE(rows[0].find("\u258B"), std::string::npos);  // a block symbol of the cell picture
+  EXPECT_NE(rows[0].find("\u2592"), std::string::npos);  // the shade of the tiled background
   EXPECT_FALSE(session.Cursor().visible);
   EXPECT_NE(session.output().find("\033[c"), std::string::npos);  // the terminal was asked
 
@@ -130,7 +130,7 @@ TEST(TitleTest, KeyTypedAheadSkipsThePictureUnsent) {
   session.WaitUntilStill(milliseconds(100));
   EXPECT_EQ(session.Rows(), notice);
   EXPECT_EQ(session.output().find(kTitleKeyText), std::string::npos);
-  EXPECT_EQ(session.output().find("\u258B"), std::string::npos);
+  EXPECT_EQ(session.output().find("\u2592"), std::string::npos);
   // Nor was the terminal asked what pictures it can show, nor the picture module loaded.
   EXPECT_EQ(session.output().find("\033[c"), std::string::npos);
 }

@@ -29,9 +29,22 @@ struct FileCloser {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-// Fills `rows` from `frame` and writes it; false with `error` set when libpng refused. Kept free
-// of objects with destructors, since libpng leaves it by longjmp.
-bool WriteRows(std::FILE* file, std::vector<png_bytep>& rows, std::string& error) {
+// Room for the PNG of the frame however badly it compresses: its rows unpacked, with room to
+// spare for the chunks. The bytes are appended within it, so that nothing allocates (and
+// nothing can throw) inside libpng's frames.
+constexpr std::size_t kMostPngBytes = 256 * 1024;
+
+void AppendToString(png_structp png, png_bytep data, png_size_t length) {
+  auto* png_bytes = static_cast<std::string*>(png_get_io_ptr(png));
+  if (png_bytes->size() + length > png_bytes->capacity()) png_error(png, "the PNG is too large");
+  png_bytes->append(reinterpret_cast<const char*>(data), length);
+}
+
+void FlushNothing(png_structp) {}
+
+// Encodes `rows` into `png_bytes`; false with `error` set when libpng refused. Kept free of
+// objects with destructors, since libpng leaves it by longjmp.
+bool EncodeRows(std::vector<png_bytep>& rows, std::string& png_bytes, std::string& error) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   if (png == nullptr) {
@@ -44,7 +57,7 @@ bool WriteRows(std::FILE* file, std::vector<png_bytep>& rows, std::string& error
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &png_bytes, AppendToString, FlushNothing);
   png_set_IHDR(png, info, PictureFrame::kWidth, PictureFrame::kHeight, 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -54,9 +67,8 @@ bool WriteRows(std::FILE* file, std::vector<png_bytep>& rows, std::string& error
   return true;
 }
 
-}  // namespace
-
-void WritePicturePng(const PictureFrame& frame, const std::string& path) {
+// The PNG of the frame, or the reason it could not be made.
+std::string EncodePng(const PictureFrame& frame, std::string& error) {
   constexpr int kBytesPerPixel = 3;
   std::vector<png_byte> pixels(static_cast<std::size_t>(PictureFrame::kWidth) *
                                PictureFrame::kHeight * kBytesPerPixel);
@@ -72,16 +84,33 @@ void WritePicturePng(const PictureFrame& frame, const std::string& path) {
       row[x * kBytesPerPixel + 2] = colour.blue;
     }
   }
+  std::string png_bytes;
+  png_bytes.reserve(kMostPngBytes);
+  if (!EncodeRows(rows, png_bytes, error)) return {};
+  return png_bytes;
+}
+
+}  // namespace
+
+std::string PicturePng(const PictureFrame& frame) {
+  std::string error;
+  std::string png_bytes = EncodePng(frame, error);
+  if (!error.empty()) throw std::runtime_error("lumivant: cannot make the PNG: " + error);
+  return png_bytes;
+}
+
+void WritePicturePng(const PictureFrame& frame, const std::string& path) {
+  std::string error;
+  const std::string png_bytes = EncodePng(frame, error);
+  if (!error.empty()) throw std::runtime_error("lumivant: cannot write \"" + path + "\": " + error);
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) {
     throw std::runtime_error("lumivant: cannot write \"" + path + "\": " + std::strerror(errno));
   }
-  std::string error;
-  if (!WriteRows(file.get(), rows, error)) {
-    throw std::runtime_error("lumivant: cannot write \"" + path + "\": " + error);
-  }
-  const bool flushed = std::fflush(file.get()) == 0 && !std::ferror(file.get());
-  if (std::fclose(file.release()) != 0 || !flushed) {
+  const bool written =
+      std::fwrite(png_bytes.data(), 1, png_bytes.size(), file.get()) == png_bytes.size() &&
+      std::fflush(file.get()) == 0 && !std::ferror(file.get());
+  if (std::fclose(file.release()) != 0 || !written) {
     throw std::runtime_error("lumivant: cannot write \"" + path + "\": " + std::strerror(errno));
   }
 }

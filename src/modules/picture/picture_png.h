@@ -10,4 +10,8 @@ namespace lumivant {
 // the file. Throws std::runtime_error with a one-line message when the file cannot be written.
 void WritePicturePng(const PictureFrame& frame, const std::string& path);
 
+// The same PNG as bytes. Throws std::runtime_error with a one-line message when it cannot be
+// made (no memory).
+std::string PicturePng(const PictureFrame& frame);
+
 }  // namespace lumivant

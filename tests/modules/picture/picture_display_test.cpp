@@ -77,11 +77,11 @@ TEST_F(PictureDisplayTest, PixelsAreOneImageAtTheTopLeftOfTheArea) {
        CursorTo(1, 1) + "\033[?80h\033P",
        "\"1;1;720;",
        "\033\\\033[?80l\033[0m"},
-      {"kitty, the cursor kept",
+      {"kitty: the picture's PNG over 80 x 25 cells, the cursor kept",
        PictureProtocol::Kitty,
        {3, 10, 30},
-       CursorTo(4, 11) + "\033_Ga=T,C=1,",
-       "s=720,v=450",
+       CursorTo(4, 11) + "\033_Ga=T,f=100,c=80,r=25,C=1,q=2,m=",
+       ";iVBORw0KGgo",  // the PNG signature
        "\033\\\033[0m"},
   };
   for (const PixelCase& c : cases) {

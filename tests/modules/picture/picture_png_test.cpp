@@ -4,6 +4,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -56,6 +57,14 @@ TEST(PicturePngTest, EveryPixelIsWrittenInItsDisplayColour) {
     }
   }
   EXPECT_EQ(wrong, 0);
+  // The bytes a terminal is sent are the file's.
+  std::FILE* written = std::fopen(file.path.c_str(), "rb");
+  ASSERT_NE(written, nullptr);
+  std::string file_bytes;
+  for (int c = std::fgetc(written); c != EOF; c = std::fgetc(written))
+    file_bytes += static_cast<char>(c);
+  std::fclose(written);
+  EXPECT_EQ(PicturePng(*frame), file_bytes);
 }
 
 TEST(PicturePngTest, AFileThatCannotBeWrittenIsReportedByName) {
