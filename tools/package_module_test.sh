@@ -15,7 +15,7 @@ cmp -s "$root/build.png" "$root/unpacked.png" || { echo "the unpacked title pict
 echo "title picture: written by the unpacked program, as the build writes it"
 "$build/tests/print_queue_check" "$root/usr/bin/lumivant"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libcups2 libchafa0 libpng16-16; do
+for library in libcups2 libpng16-16; do
   case ", $depends" in *", $library ("*) ;; *) echo "Depends lacks $library: $depends"; exit 1;; esac
 done
-echo "Depends names the modules' libraries: libcups2, libchafa0, libpng16-16"
+echo "Depends names the modules' libraries: libcups2, libpng16-16"

@@ -227,9 +227,9 @@ std::optional<PictureSetting> PictureColours() {
   return setting;
 }
 
-// What pictures the terminal can show, found by asking it. Keys typed while it was asked are
-// added to `typed`.
-void AskForPictures(int output_fd, PictureSetting& setting, std::string& typed) {
+// What pictures the terminal can show, found by asking it; false when it can show none.
+// Keys typed while it was asked are added to `typed`.
+bool AskForPictures(int output_fd, PictureSetting& setting, std::string& typed) {
   // The answers must not be echoed onto the screen, nor wait for a line end.
   termios modes{};
   const bool have_modes = tcgetattr(STDIN_FILENO, &modes) == 0;
@@ -249,6 +249,9 @@ void AskForPictures(int output_fd, PictureSetting& setting, std::string& typed) 
     setting.protocol = PictureProtocol::Sixel;
   } else if (answer.kitty) {
     setting.protocol = PictureProtocol::Kitty;
+  } else if (EnvironmentForbidsColour(environ)) {
+    // Character cells are coloured text, which NO_COLOR forbids; pixels are a picture.
+    return false;
   }
   winsize size{};
   if (ioctl(output_fd, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
@@ -259,6 +262,7 @@ void AskForPictures(int output_fd, PictureSetting& setting, std::string& typed) 
     setting.cell_width = answer.cell_width;
     setting.cell_height = answer.cell_height;
   }
+  return true;
 }
 
 // The cell that shows a code; a glyph the locale cannot write shows as a question mark.
@@ -334,7 +338,8 @@ struct CursesTerminal::Curses {
     pictures = PictureModule::Load(failure);
     if (pictures == nullptr) return;  // no picture, as on a terminal without colours
     std::string typed;
-    AskForPictures(fileno(output), *picture_setting, typed);
+    // A terminal that can show none is as one without the module.
+    if (!AskForPictures(fileno(output), *picture_setting, typed)) pictures = nullptr;
     KeepKeys(typed);
   }
 

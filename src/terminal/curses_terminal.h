@@ -20,7 +20,7 @@ namespace lumivant {
 // The graphics mode is shown as a picture over the 80 x 25 area: in pixels where the terminal
 // says it can show them (sixel, or the kitty protocol where the environment names a terminal
 // that speaks it), otherwise in coloured character cells with the texts written over them. A
-// terminal without colours cannot show it.
+// terminal without colours cannot show it, nor can one without pixels while NO_COLOR is set.
 class CursesTerminal final : public Terminal {
  public:
   struct Options {

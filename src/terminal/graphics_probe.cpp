@@ -76,6 +76,10 @@ bool EnvironmentNamesKittyTerminal(const char* const* environment) {
          program == "ghostty";
 }
 
+bool EnvironmentForbidsColour(const char* const* environment) {
+  return !Variable(environment, "NO_COLOR").empty();
+}
+
 std::string ProbeQuery(bool ask_kitty) {
   std::string query;
   if (ask_kitty) query += kKittyQuery;

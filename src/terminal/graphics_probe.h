@@ -13,6 +13,9 @@ namespace lumivant {
 // terminal is asked about it: one that does not parse the query may show it as text.
 bool EnvironmentNamesKittyTerminal(const char* const* environment);
 
+// Whether the environment asks for no colours: NO_COLOR set and not empty.
+bool EnvironmentForbidsColour(const char* const* environment);
+
 // The queries, in order: the kitty graphics query (when asked for), the cell size in pixels,
 // and the primary device attributes. Every terminal answers the last, so its answer ends the
 // wait.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -119,6 +120,62 @@ TEST(TitleTest, OptionOrATerminalWithoutColoursOpensAtTheNotice) {
     session.Type(" ");
     ASSERT_TRUE(session.WaitForText("Select:"));
   }
+}
+
+// The parameters of every select-graphic-rendition sequence that sets a colour.
+std::vector<std::string> ColourSequences(const std::string& output) {
+  std::vector<std::string> found;
+  for (std::size_t start = output.find("\033["); start != std::string::npos;
+       start = output.find("\033[", start + 2)) {
+    const std::size_t end = output.find_first_not_of("0123456789;:", start + 2);
+    if (end == std::string::npos || output[end] != 'm') continue;
+    const std::string parameters = output.substr(start + 2, end - start - 2);
+    std::size_t i = 0;
+    while (i < parameters.size()) {
+      const std::size_t next = std::min(parameters.find_first_of(";:", i), parameters.size());
+      const int number = next > i ? std::stoi(parameters.substr(i, next - i)) : 0;
+      if ((number >= 30 && number <= 49) || (number >= 90 && number <= 107)) {
+        found.push_back(parameters);
+        break;
+      }
+      i = next + 1;
+    }
+  }
+  return found;
+}
+
+// NO_COLOR on a terminal that shows no pixels: the notice at once, as without colours, and not
+// one colour sequence; the same terminal without it gets the picture in colours.
+TEST(TitleTest, NoColorWithoutPixelsOpensAtTheNoticeWithoutColours) {
+  const Rows notice = NoticeRows();
+  ASSERT_FALSE(notice.empty());
+  SessionOptions no_colour;
+  no_colour.environment = {"NO_COLOR=1"};
+  PtySession session(kProgram, no_colour);
+  ASSERT_TRUE(session.WaitForText("LUMIVANT Ver. 1.0"));
+  session.WaitUntilStill(milliseconds(100));
+  EXPECT_EQ(session.Rows(), notice);
+  EXPECT_EQ(session.output().find(kTitleKeyText), std::string::npos);
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitForText("Select:"));
+  EXPECT_EQ(ColourSequences(session.output()), std::vector<std::string>{});
+
+  PtySession coloured(kProgram);
+  ASSERT_TRUE(coloured.WaitForText(kTitleKeyText));
+  EXPECT_FALSE(ColourSequences(coloured.output()).empty());
+}
+
+// One locale rule: the C locale is taken as UTF-8 for the title's cells as for everything else.
+TEST(TitleTest, CLocaleDrawsTheCellsAsUtf8Does) {
+  PtySession utf8(kProgram);
+  ASSERT_TRUE(utf8.WaitForText(kTitleKeyText));
+  utf8.WaitUntilStill(milliseconds(100));
+  SessionOptions c_locale;
+  c_locale.environment = {"LC_ALL=C"};
+  PtySession plain(kProgram, c_locale);
+  ASSERT_TRUE(plain.WaitForText(kTitleKeyText));
+  plain.WaitUntilStill(milliseconds(100));
+  EXPECT_EQ(plain.Rows(), utf8.Rows());
 }
 
 TEST(TitleTest, KeyTypedAheadSkipsThePictureUnsent) {

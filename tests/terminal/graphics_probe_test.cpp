@@ -76,5 +76,22 @@ TEST(GraphicsProbeTest, KittyIsAskedOnlyWhereTheEnvironmentNamesATerminalThatSpe
   EXPECT_TRUE(ProbeQuery(true).ends_with("\033[16t\033[c"));
 }
 
+// NO_COLOR counts when it is set to anything but the empty text.
+TEST(GraphicsProbeTest, ColourIsForbiddenByANonEmptyNoColor) {
+  struct Case {
+    const char* setting;
+    bool forbids;
+  };
+  const Case cases[] = {
+      {"NO_COLOR=1", true},   {"NO_COLOR=0", true},   {"NO_COLOR=", false},
+      {"NO_COLORS=1", false}, {"XNO_COLOR=1", false}, {"TERM=xterm", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const char* environment[] = {"HOME=/root", c.setting, nullptr};
+    EXPECT_EQ(EnvironmentForbidsColour(environment), c.forbids);
+  }
+}
+
 }  // namespace
 }  // namespace lumivant
