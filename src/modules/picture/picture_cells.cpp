@@ -6,6 +6,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "console/picture_font.h"
@@ -255,17 +256,32 @@ std::string ColourParameters(CellColours colours, std::uint8_t colour, bool ink)
   return {};
 }
 
-}  // namespace
-
-PictureCell FitCell(const PictureFrame& frame, int row, int column, bool utf8) {
+PictureCell FitPixels(const std::array<CellMask, kColours>& masks, bool utf8) {
   static const std::array<CellSymbol, kAsciiSigns.size()> ascii_symbols = AsciiSymbols();
-  const std::array<CellMask, kColours> masks = ColourMasks(frame, row, column);
   if (!utf8) return BestCell(masks, ascii_symbols);
   const PictureCell cell = BestCell(masks, kBlockSymbols);
   // More than a quarter of the pixels in a wrong colour: the symbols cannot follow the pattern.
   constexpr int kMostWrongPixels = 8;
   if (WrongPixels(masks, cell) > kMostWrongPixels) return ShadeCell(masks);
   return cell;
+}
+
+// The cell's pixels as one number, two bits each: equal cells (the tiled background) are
+// fitted once.
+std::uint64_t PixelsKey(const std::array<CellMask, kColours>& masks) {
+  std::uint64_t key = 0;
+  for (int pixel = 0; pixel < kPictureCellWidth * kPictureCellHeight; ++pixel) {
+    for (std::uint8_t colour = 1; colour < kColours; ++colour) {
+      if ((masks[colour] >> pixel) & 1) key |= std::uint64_t{colour} << (2 * pixel);
+    }
+  }
+  return key;
+}
+
+}  // namespace
+
+PictureCell FitCell(const PictureFrame& frame, int row, int column, bool utf8) {
+  return FitPixels(ColourMasks(frame, row, column), utf8);
 }
 
 std::string CellColourSequence(CellColours colours, std::uint8_t ink, std::uint8_t paper) {
@@ -278,8 +294,12 @@ std::string PictureCellRow(const PictureFrame& frame, const PictureSetting& sett
   std::string bytes;
   int ink = -1;  // the colours last set; -1 before the first
   int paper = -1;
+  std::unordered_map<std::uint64_t, PictureCell> fitted;
   for (int column = 0; column < kColumns; ++column) {
-    const PictureCell cell = FitCell(frame, row, column, setting.utf8);
+    const std::array<CellMask, kColours> masks = ColourMasks(frame, row, column);
+    const auto [found, is_new] = fitted.try_emplace(PixelsKey(masks));
+    if (is_new) found->second = FitPixels(masks, setting.utf8);
+    const PictureCell cell = found->second;
     // A blank shows its paper only: its ink may stay as it is.
     const bool ink_changes = cell.symbol != U' ' && cell.ink != ink;
     if (ink < 0) {

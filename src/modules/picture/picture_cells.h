@@ -10,8 +10,10 @@ namespace lumivant {
 
 // The picture in character cells: 80 cells across the frame's 320 pixels and 25 down its 200,
 // so each cell covers 4 x 8 pixels. A cell shows them as one symbol in two of the picture's
-// four colours, both taken from the pixels it covers; on the terminal each colour is the one
-// colour of the terminal's colour mode that stands for it everywhere in the picture.
+// four colours, both taken from the pixels it covers: a block symbol where it follows their
+// lines and edges, a shade where they form a pattern finer than any symbol (the tiled
+// background). On the terminal each colour is the one colour of the terminal's colour mode
+// that stands for it everywhere in the picture.
 struct PictureCell {
   char32_t symbol = U' ';
   std::uint8_t ink = 0;    // the picture's colour (0 to 3) of the symbol's drawn part
