@@ -110,7 +110,8 @@ void PictureFrame::DrawEllipse(int cx, int cy, float radius, float aspect, std::
 void PictureFrame::TileFill(int x, int y, const FillTile& tile, std::uint8_t boundary) {
   if (!Inside(x, y) || Pixel(x, y) == boundary) return;
   // The region first, on the frame as it is; then its pixels take the tile.
-  std::vector<bool> in_region(pixels_.size(), false);
+  // A byte per pixel: a bit vector's packing costs more than it saves at this size.
+  std::vector<std::uint8_t> in_region(pixels_.size(), 0);
   const auto open = [&](int px, int py) {
     return Pixel(px, py) != boundary && !in_region[static_cast<std::size_t>(Index(px, py))];
   };
@@ -128,7 +129,7 @@ void PictureFrame::TileFill(int x, int y, const FillTile& tile, std::uint8_t bou
     int right = seed.x;
     while (right < kWidth - 1 && open(right + 1, seed.y)) ++right;
     for (int px = left; px <= right; ++px) {
-      in_region[static_cast<std::size_t>(Index(px, seed.y))] = true;
+      in_region[static_cast<std::size_t>(Index(px, seed.y))] = 1;
     }
     // One seed for each run of open pixels directly above and below the span.
     for (const int row : {seed.y - 1, seed.y + 1}) {
@@ -143,7 +144,7 @@ void PictureFrame::TileFill(int x, int y, const FillTile& tile, std::uint8_t bou
   }
   for (int py = 0; py < kHeight; ++py) {
     for (int px = 0; px < kWidth; ++px) {
-      if (in_region[static_cast<std::size_t>(Index(px, py))]) {
+      if (in_region[static_cast<std::size_t>(Index(px, py))] != 0) {
         pixels_[Index(px, py)] = TileColour(tile, px, py);
       }
     }

@@ -4,10 +4,12 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "console/picture_font.h"
 #include "modules/picture/picture_palette.h"
@@ -102,7 +104,7 @@ std::array<CellSymbol, kAsciiSigns.size()> AsciiSymbols() {
 
 // How far apart two of the picture's colours look: the squared distance of their red, green
 // and blue.
-int Distance(std::uint8_t a, std::uint8_t b) {
+constexpr int Distance(std::uint8_t a, std::uint8_t b) {
   const Rgb& x = kPictureColours[a];
   const Rgb& y = kPictureColours[b];
   const int red = x.red - y.red;
@@ -113,15 +115,25 @@ int Distance(std::uint8_t a, std::uint8_t b) {
 
 constexpr int kColours = static_cast<int>(kPictureColours.size());
 
-// Which pixels of the cell have each colour.
-std::array<CellMask, kColours> ColourMasks(const PictureFrame& frame, int row, int column) {
-  std::array<CellMask, kColours> masks{};
+// The cell's pixels as one number, two bits each, pixel 4 * y + x in bits 8 * y + 2 * x on:
+// equal cells (the tiled background) are fitted once.
+std::uint64_t CellPixels(const PictureFrame& frame, int row, int column) {
+  std::uint64_t pixels = 0;
   for (int y = 0; y < kPictureCellHeight; ++y) {
     for (int x = 0; x < kPictureCellWidth; ++x) {
-      const std::uint8_t colour =
+      const std::uint64_t colour =
           frame.Pixel(column * kPictureCellWidth + x, row * kPictureCellHeight + y);
-      masks[colour] |= CellMask{1} << (4 * y + x);
+      pixels |= colour << (2 * (4 * y + x));
     }
+  }
+  return pixels;
+}
+
+// Which pixels of the cell have each colour.
+std::array<CellMask, kColours> ColourMasks(std::uint64_t pixels) {
+  std::array<CellMask, kColours> masks{};
+  for (int pixel = 0; pixel < kPictureCellWidth * kPictureCellHeight; ++pixel) {
+    masks[(pixels >> (2 * pixel)) & 3] |= CellMask{1} << pixel;
   }
   return masks;
 }
@@ -149,35 +161,45 @@ std::array<std::uint8_t, 2> MainColours(const std::array<CellMask, kColours>& ma
   return main;
 }
 
-// How much `part` of the cell differs from `colour`. Each colour of the cell weighs as much as
-// the others however few its pixels are, so that a line one pixel thin counts as much as the
-// ground it crosses and is drawn, not dropped.
-double PartDifference(const std::array<CellMask, kColours>& masks, CellMask part,
-                      std::uint8_t colour) {
-  double difference = 0;
-  for (std::uint8_t pixel_colour = 0; pixel_colour < kColours; ++pixel_colour) {
-    if (masks[pixel_colour] == 0) continue;
-    difference += static_cast<double>(std::popcount(masks[pixel_colour] & part)) *
-                  Distance(pixel_colour, colour) / std::popcount(masks[pixel_colour]);
-  }
-  return difference;
-}
-
 // Of the symbols, the one that in the cell's two main colours, either way round, differs least
-// from the pixels; the first of equals, so a cell of one colour is a blank.
+// from the pixels; the first of equals, so a cell of one colour is a blank. Each colour of the
+// cell weighs as much as the others however few its pixels are, so that a line one pixel thin
+// counts as much as the ground it crosses and is drawn, not dropped.
 PictureCell BestCell(const std::array<CellMask, kColours>& masks,
                      std::span<const CellSymbol> symbols) {
   const std::array<std::uint8_t, 2> main = MainColours(masks);
   PictureCell best{U' ', main[0], main[0]};
   if (main[0] == main[1]) return best;
-  double least = std::numeric_limits<double>::max();
+  // What one pixel of each colour adds to the difference shown in either main colour, in
+  // whole numbers (over the least common multiple of the colours' counts), so that equal
+  // differences are equal and the first of them is taken.
+  std::array<int, kColours> count{};
+  std::int64_t common = 1;
+  for (std::uint8_t colour = 0; colour < kColours; ++colour) {
+    count[colour] = std::popcount(masks[colour]);
+    if (count[colour] > 0) common = std::lcm(common, std::int64_t{count[colour]});
+  }
+  std::array<std::array<std::int64_t, 2>, kColours> weight{};
+  for (std::uint8_t colour = 0; colour < kColours; ++colour) {
+    if (count[colour] == 0) continue;
+    for (std::size_t i = 0; i < 2; ++i) {
+      weight[colour][i] = Distance(colour, main[i]) * (common / count[colour]);
+    }
+  }
+  std::int64_t least = std::numeric_limits<std::int64_t>::max();
   for (const CellSymbol& symbol : symbols) {
-    for (const auto& [ink, paper] : {std::pair{main[0], main[1]}, std::pair{main[1], main[0]}}) {
-      const double difference =
-          PartDifference(masks, symbol.drawn, ink) + PartDifference(masks, ~symbol.drawn, paper);
-      if (difference < least) {
-        least = difference;
-        best = {symbol.symbol, ink, paper};
+    // The difference with the first main colour as ink, and with the second.
+    std::array<std::int64_t, 2> difference{};
+    for (std::uint8_t colour = 0; colour < kColours; ++colour) {
+      const int drawn = std::popcount(masks[colour] & symbol.drawn);
+      const int rest = count[colour] - drawn;
+      difference[0] += drawn * weight[colour][0] + rest * weight[colour][1];
+      difference[1] += drawn * weight[colour][1] + rest * weight[colour][0];
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (difference[i] < least) {
+        least = difference[i];
+        best = {symbol.symbol, main[i], main[1 - i]};
       }
     }
   }
@@ -266,22 +288,10 @@ PictureCell FitPixels(const std::array<CellMask, kColours>& masks, bool utf8) {
   return cell;
 }
 
-// The cell's pixels as one number, two bits each: equal cells (the tiled background) are
-// fitted once.
-std::uint64_t PixelsKey(const std::array<CellMask, kColours>& masks) {
-  std::uint64_t key = 0;
-  for (int pixel = 0; pixel < kPictureCellWidth * kPictureCellHeight; ++pixel) {
-    for (std::uint8_t colour = 1; colour < kColours; ++colour) {
-      if ((masks[colour] >> pixel) & 1) key |= std::uint64_t{colour} << (2 * pixel);
-    }
-  }
-  return key;
-}
-
 }  // namespace
 
 PictureCell FitCell(const PictureFrame& frame, int row, int column, bool utf8) {
-  return FitPixels(ColourMasks(frame, row, column), utf8);
+  return FitPixels(ColourMasks(CellPixels(frame, row, column)), utf8);
 }
 
 std::string CellColourSequence(CellColours colours, std::uint8_t ink, std::uint8_t paper) {
@@ -289,36 +299,44 @@ std::string CellColourSequence(CellColours colours, std::uint8_t ink, std::uint8
          ColourParameters(colours, paper, false) + "m";
 }
 
-std::string PictureCellRow(const PictureFrame& frame, const PictureSetting& setting, int row) {
+std::vector<std::string> PictureCellRows(const PictureFrame& frame, const PictureSetting& setting,
+                                         int rows) {
   constexpr int kColumns = PictureFrame::kWidth / kPictureCellWidth;
-  std::string bytes;
-  int ink = -1;  // the colours last set; -1 before the first
-  int paper = -1;
-  std::unordered_map<std::uint64_t, PictureCell> fitted;
-  for (int column = 0; column < kColumns; ++column) {
-    const std::array<CellMask, kColours> masks = ColourMasks(frame, row, column);
-    const auto [found, is_new] = fitted.try_emplace(PixelsKey(masks));
-    if (is_new) found->second = FitPixels(masks, setting.utf8);
-    const PictureCell cell = found->second;
-    // A blank shows its paper only: its ink may stay as it is.
-    const bool ink_changes = cell.symbol != U' ' && cell.ink != ink;
-    if (ink < 0) {
-      bytes += CellColourSequence(setting.colours, cell.ink, cell.paper);
-      ink = cell.ink;
-    } else if (ink_changes && cell.paper != paper) {
-      bytes += "\033[" + ColourParameters(setting.colours, cell.ink, true) + ";" +
-               ColourParameters(setting.colours, cell.paper, false) + "m";
-      ink = cell.ink;
-    } else if (ink_changes) {
-      bytes += "\033[" + ColourParameters(setting.colours, cell.ink, true) + "m";
-      ink = cell.ink;
-    } else if (cell.paper != paper) {
-      bytes += "\033[" + ColourParameters(setting.colours, cell.paper, false) + "m";
-    }
-    paper = cell.paper;
-    AppendUtf8(bytes, cell.symbol);
+  std::array<std::string, kColours> ink_parameters;
+  std::array<std::string, kColours> paper_parameters;
+  for (std::uint8_t colour = 0; colour < kColours; ++colour) {
+    ink_parameters[colour] = ColourParameters(setting.colours, colour, true);
+    paper_parameters[colour] = ColourParameters(setting.colours, colour, false);
   }
-  return bytes;
+  std::unordered_map<std::uint64_t, PictureCell> fitted;
+  std::vector<std::string> lines;
+  for (int row = 0; row < rows; ++row) {
+    std::string& bytes = lines.emplace_back();
+    int ink = -1;  // the colours last set; -1 before the first
+    int paper = -1;
+    for (int column = 0; column < kColumns; ++column) {
+      const auto [found, is_new] = fitted.try_emplace(CellPixels(frame, row, column));
+      if (is_new) found->second = FitPixels(ColourMasks(found->first), setting.utf8);
+      const PictureCell cell = found->second;
+      // A blank shows its paper only: its ink may stay as it is.
+      const bool ink_changes = cell.symbol != U' ' && cell.ink != ink;
+      if (ink < 0) {
+        bytes += CellColourSequence(setting.colours, cell.ink, cell.paper);
+        ink = cell.ink;
+      } else if (ink_changes && cell.paper != paper) {
+        bytes += "\033[" + ink_parameters[cell.ink] + ";" + paper_parameters[cell.paper] + "m";
+        ink = cell.ink;
+      } else if (ink_changes) {
+        bytes += "\033[" + ink_parameters[cell.ink] + "m";
+        ink = cell.ink;
+      } else if (cell.paper != paper) {
+        bytes += "\033[" + paper_parameters[cell.paper] + "m";
+      }
+      paper = cell.paper;
+      AppendUtf8(bytes, cell.symbol);
+    }
+  }
+  return lines;
 }
 
 }  // namespace lumivant

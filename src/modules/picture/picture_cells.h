@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/picture_frame.h"
 #include "modules/picture/picture_display.h"
@@ -31,8 +32,10 @@ PictureCell FitCell(const PictureFrame& frame, int row, int column, bool utf8);
 // 0 to 3) in the terminal's colour mode.
 std::string CellColourSequence(CellColours colours, std::uint8_t ink, std::uint8_t paper);
 
-// The 80 cells of one row (from 0) as they are written from its first column on, with their
-// colours; the first cell sets both colours, the others only those that change.
-std::string PictureCellRow(const PictureFrame& frame, const PictureSetting& setting, int row);
+// The first `rows` rows of the 80 cells (25 at most), each as it is written from its first
+// column on, with its colours: its first cell sets both colours, the others only those that
+// change.
+std::vector<std::string> PictureCellRows(const PictureFrame& frame, const PictureSetting& setting,
+                                         int rows);
 
 }  // namespace lumivant

@@ -93,9 +93,10 @@ std::string PictureBytes(const Screen& screen, const PictureSetting& requested,
       break;
     case PictureProtocol::CharacterCells:
       // Each row placed where it belongs, so that nothing depends on how the terminal wraps.
-      for (int row = 0; row < rows; ++row) {
+      for (int row = 0; const std::string& line : PictureCellRows(*frame, setting, rows)) {
         if (row > 0) bytes += CursorTo(area.top + row, area.left);
-        bytes += PictureCellRow(*frame, setting, row);
+        bytes += line;
+        ++row;
       }
       bytes += TextsOverCells(screen, setting, area.top, area.left, rows);
       break;

@@ -27,10 +27,13 @@ void FillFrame(PictureFrame& frame, const uint8_t* pixels) {
 Screen ScreenOf(const PictureScreenData& data) {
   Screen screen;
   screen.EnterGraphicsMode();
+  // The cells start blank, and the pixels are filled in after: only the texts need writing.
   for (int row = 1; row <= Screen::kRows; ++row) {
-    screen.PlaceCursor(row, 1);
     for (int column = 1; column <= Screen::kGraphicsColumns; ++column) {
-      screen.PutCharacter(data.cells[(row - 1) * Screen::kGraphicsColumns + column - 1]);
+      const std::uint8_t code = data.cells[(row - 1) * Screen::kGraphicsColumns + column - 1];
+      if (code == ' ') continue;
+      screen.PlaceCursor(row, column);
+      screen.PutCharacter(code);
     }
   }
   FillFrame(*screen.picture(), data.pixels);
