@@ -41,6 +41,28 @@ std::string Cells(const std::string& row, int first, int count) {
   return cells;
 }
 
+// The parameters of every select-graphic-rendition sequence that sets a colour.
+std::vector<std::string> ColourSequences(const std::string& output) {
+  std::vector<std::string> found;
+  for (std::size_t start = output.find("\033["); start != std::string::npos;
+       start = output.find("\033[", start + 2)) {
+    const std::size_t end = output.find_first_not_of("0123456789;:", start + 2);
+    if (end == std::string::npos || output[end] != 'm') continue;
+    const std::string parameters = output.substr(start + 2, end - start - 2);
+    std::size_t i = 0;
+    while (i < parameters.size()) {
+      const std::size_t next = std::min(parameters.find_first_of(";:", i), parameters.size());
+      const int number = next > i ? std::stoi(parameters.substr(i, next - i)) : 0;
+      if ((number >= 30 && number <= 49) || (number >= 90 && number <= 107)) {
+        found.push_back(parameters);
+        break;
+      }
+      i = next + 1;
+    }
+  }
+  return found;
+}
+
 // The notice screen as a run without the title shows it first.
 Rows NoticeRows() {
   PtySession session(kProgram, WithoutTitle());
@@ -69,6 +91,7 @@ TEST(TitleTest, PictureInCellsWithItsTextsThenAKeyLeadsToTheNoticeAndQRestores) 
   EXPECT_NE(rows[0].find("\u2592"), std::string::npos);  // the shade of the tiled background
   EXPECT_FALSE(session.Cursor().visible);
   EXPECT_NE(session.output().find("\033[c"), std::string::npos);  // the terminal was asked
+  EXPECT_FALSE(ColourSequences(session.output()).empty());
 
   session.PressKey(VTERM_KEY_LEFT);  // any key, an arrow as well
   ASSERT_TRUE(session.WaitForText("LUMIVANT Ver. 1.0"));
@@ -96,18 +119,23 @@ TEST(TitleTest, PictureInCellsWithItsTextsThenAKeyLeadsToTheNoticeAndQRestores) 
 struct WithoutPictureCase {
   const char* what;
   SessionOptions options;
+  bool asked;  // whether the terminal is asked what pictures it can show
 };
 
-// The option, or a terminal without colours: "Illegal function call" abandons the title, and the
-// program opens with the notice screen; the terminal is not even asked what it can show.
+// The option, a terminal without colours, or NO_COLOR on a terminal that shows no pixels:
+// "Illegal function call" abandons the title, and the program opens with the notice screen,
+// without a colour sequence; only NO_COLOR asks the terminal, for pixels it might show.
 TEST(TitleTest, OptionOrATerminalWithoutColoursOpensAtTheNotice) {
   const Rows notice = NoticeRows();
   ASSERT_FALSE(notice.empty());
   SessionOptions no_colours;
   no_colours.environment = {"TERM=vt100"};
+  SessionOptions no_color;
+  no_color.environment = {"NO_COLOR=1"};
   const WithoutPictureCase cases[] = {
-      {"--no-title", WithoutTitle()},
-      {"TERM=vt100", no_colours},
+      {"--no-title", WithoutTitle(), false},
+      {"TERM=vt100", no_colours, false},
+      {"NO_COLOR=1", no_color, true},
   };
   for (const WithoutPictureCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,53 +144,11 @@ TEST(TitleTest, OptionOrATerminalWithoutColoursOpensAtTheNotice) {
     session.WaitUntilStill(milliseconds(100));
     EXPECT_EQ(session.Rows(), notice);
     EXPECT_EQ(session.output().find(kTitleKeyText), std::string::npos);
-    EXPECT_EQ(session.output().find("\033[c"), std::string::npos);
+    EXPECT_EQ(session.output().find("\033[c") != std::string::npos, c.asked);
     session.Type(" ");
     ASSERT_TRUE(session.WaitForText("Select:"));
+    EXPECT_EQ(ColourSequences(session.output()), std::vector<std::string>{});
   }
-}
-
-// The parameters of every select-graphic-rendition sequence that sets a colour.
-std::vector<std::string> ColourSequences(const std::string& output) {
-  std::vector<std::string> found;
-  for (std::size_t start = output.find("\033["); start != std::string::npos;
-       start = output.find("\033[", start + 2)) {
-    const std::size_t end = output.find_first_not_of("0123456789;:", start + 2);
-    if (end == std::string::npos || output[end] != 'm') continue;
-    const std::string parameters = output.substr(start + 2, end - start - 2);
-    std::size_t i = 0;
-    while (i < parameters.size()) {
-      const std::size_t next = std::min(parameters.find_first_of(";:", i), parameters.size());
-      const int number = next > i ? std::stoi(parameters.substr(i, next - i)) : 0;
-      if ((number >= 30 && number <= 49) || (number >= 90 && number <= 107)) {
-        found.push_back(parameters);
-        break;
-      }
-      i = next + 1;
-    }
-  }
-  return found;
-}
-
-// NO_COLOR on a terminal that shows no pixels: the notice at once, as without colours, and not
-// one colour sequence; the same terminal without it gets the picture in colours.
-TEST(TitleTest, NoColorWithoutPixelsOpensAtTheNoticeWithoutColours) {
-  const Rows notice = NoticeRows();
-  ASSERT_FALSE(notice.empty());
-  SessionOptions no_colour;
-  no_colour.environment = {"NO_COLOR=1"};
-  PtySession session(kProgram, no_colour);
-  ASSERT_TRUE(session.WaitForText("LUMIVANT Ver. 1.0"));
-  session.WaitUntilStill(milliseconds(100));
-  EXPECT_EQ(session.Rows(), notice);
-  EXPECT_EQ(session.output().find(kTitleKeyText), std::string::npos);
-  session.Type(" ");
-  ASSERT_TRUE(session.WaitForText("Select:"));
-  EXPECT_EQ(ColourSequences(session.output()), std::vector<std::string>{});
-
-  PtySession coloured(kProgram);
-  ASSERT_TRUE(coloured.WaitForText(kTitleKeyText));
-  EXPECT_FALSE(ColourSequences(coloured.output()).empty());
 }
 
 // One locale rule: the C locale is taken as UTF-8 for the title's cells as for everything else.
