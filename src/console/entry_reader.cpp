@@ -1,6 +1,5 @@
 #include "console/entry_reader.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -111,14 +110,6 @@ std::int64_t ReadExponentDigits(Cursor& cursor) {
   return exponent;
 }
 
-// significand * 10^exponent, correctly rounded to extended precision.
-Extended ScaleByPowerOfTen(std::uint64_t significand, std::int64_t exponent) {
-  const std::string text = std::to_string(significand) + 'e' + std::to_string(exponent);
-  Extended value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
 // Sign, digits with at most one point, and an exponent (E or D, a sign, digits); blanks anywhere
 // among them are ignored. A number without digits is 0.
 WrittenNumber ReadDecimalNumber(Cursor& cursor) {
@@ -172,7 +163,7 @@ WrittenNumber ReadDecimalNumber(Cursor& cursor) {
   if (leading_exponent > kLargestDecimalExponent) {
     number.value = std::numeric_limits<Extended>::infinity();
   } else if (leading_exponent >= kSmallestDecimalExponent) {
-    number.value = ScaleByPowerOfTen(significand, scale);
+    number.value = DecimalValue(significand, scale);
   }
   if (negative) number.value = -number.value;
   return number;

@@ -1,6 +1,5 @@
 #include "depth_of_field/depth_of_field_drawing.h"
 
-#include <cmath>
 #include <functional>
 #include <vector>
 

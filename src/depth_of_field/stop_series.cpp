@@ -1,7 +1,5 @@
 #include "depth_of_field/stop_series.h"
 
-#include <cmath>
-
 #include "console/arithmetic.h"
 
 namespace lumivant {
@@ -9,7 +7,7 @@ namespace lumivant {
 namespace {
 
 float FullStop(float StopCount) {
-  const Extended power = std::ldexp(Extended{1}, static_cast<int>(StopCount));
+  const Extended power = ScaleByPowerOfTwo(1, static_cast<int>(StopCount));
   return Store(SquareRoot(Divide(power, 2)));
 }
 
@@ -21,8 +19,8 @@ float PartStop(float StopCount, int RowsPerStop) {
   const long per_doubling = 2L * RowsPerStop;
   const long doublings = steps / per_doubling;
   const long remainder = steps % per_doubling;
-  const Extended fraction = std::exp2(Extended(remainder) / Extended(per_doubling));
-  return Store(std::ldexp(fraction, static_cast<int>(doublings)));
+  const Extended fraction = TwoToThe(Extended(remainder) / Extended(per_doubling));
+  return Store(ScaleByPowerOfTwo(fraction, static_cast<int>(doublings)));
 }
 
 }  // namespace

@@ -1,0 +1,558 @@
+#include "console/portable_extended.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <ostream>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace lumivant {
+
+namespace {
+
+__extension__ using Uint128 = unsigned __int128;
+
+constexpr int kExponentBias = 16383;
+constexpr std::uint16_t kMaxBiased = 0x7FFF;
+constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 63;
+// Set in every not-a-number this type makes.
+constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+// A finite value is significand * 2^exponent; the exponent of a denormal, and of the smallest
+// normal numbers.
+constexpr int kDenormalExponent = 1 - kExponentBias - 63;
+
+enum class Kind { Zero, Finite, Infinite, NotANumber };
+
+// A value taken apart: significand * 2^exponent for a finite one.
+struct Parts {
+  Kind kind;
+  bool negative;
+  int exponent;
+  std::uint64_t significand;
+};
+
+Parts Unpack(std::uint16_t sign_exponent, std::uint64_t significand) {
+  const bool negative = (sign_exponent & 0x8000u) != 0;
+  const int biased = sign_exponent & kMaxBiased;
+  if (biased == kMaxBiased) {
+    const bool nan = (significand << 1) != 0;
+    return {nan ? Kind::NotANumber : Kind::Infinite, negative, 0, significand};
+  }
+  if (significand == 0) return {Kind::Zero, negative, 0, 0};
+  const int exponent = biased == 0 ? kDenormalExponent : biased - kExponentBias - 63;
+  return {Kind::Finite, negative, exponent, significand};
+}
+
+// The leading bit moved to bit 63.
+void Normalize(Parts& parts) {
+  const int shift = std::countl_zero(parts.significand);
+  parts.significand <<= shift;
+  parts.exponent -= shift;
+}
+
+int LeadingZeros(Uint128 value) {
+  const auto high = static_cast<std::uint64_t>(value >> 64);
+  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
+}
+
+}  // namespace
+
+PortableExtended PortableExtended::FromInteger(bool negative, std::uint64_t magnitude) {
+  const std::uint16_t sign = negative ? 0x8000u : 0;
+  if (magnitude == 0) return PortableExtended(sign, 0);
+  const int shift = std::countl_zero(magnitude);
+  return PortableExtended(static_cast<std::uint16_t>(sign | (kExponentBias + 63 - shift)),
+                          magnitude << shift);
+}
+
+namespace {
+
+PortableExtended Zero(bool negative) { return PortableExtended::FromBits(negative ? 0x8000u : 0, 0); }
+PortableExtended Infinity(bool negative) {
+  return PortableExtended::FromBits(negative ? 0xFFFFu : 0x7FFFu, kLeadingBit);
+}
+// The one the processor makes of an invalid operation.
+PortableExtended NotANumber() { return PortableExtended::FromBits(0xFFFFu, kLeadingBit | kQuietBit); }
+
+// (magnitude + a fraction strictly between 0 and 1 when `inexact`) * 2^exponent, rounded once
+// to nearest, ties to even, as a denormal where it is that small and an infinity beyond the
+// range.
+PortableExtended Round(bool negative, Uint128 magnitude, std::int64_t exponent, bool inexact) {
+  if (magnitude == 0) return Zero(negative);
+  const int shift = LeadingZeros(magnitude);
+  magnitude <<= shift;
+  exponent -= shift;
+  // The leading bit now weighs 2^(exponent + 127).
+  std::int64_t biased = exponent + 127 + kExponentBias;
+  if (biased < 1) {
+    const std::int64_t right = 1 - biased;
+    if (right >= 128) {
+      magnitude = 0;
+      inexact = true;
+    } else {
+      inexact = inexact || (magnitude << (128 - right)) != 0;
+      magnitude >>= right;
+    }
+    biased = 0;
+  }
+  auto significand = static_cast<std::uint64_t>(magnitude >> 64);
+  const auto rest = static_cast<std::uint64_t>(magnitude);
+  const bool half = (rest & kLeadingBit) != 0;
+  const bool above_half = (rest << 1) != 0 || inexact;
+  if (half && (above_half || (significand & 1) != 0)) {
+    ++significand;
+    if (significand == 0) {
+      significand = kLeadingBit;
+      ++biased;
+    }
+  }
+  // A denormal that rounded up to the smallest normal number.
+  if (biased == 0 && (significand & kLeadingBit) != 0) biased = 1;
+  if (biased >= kMaxBiased) return Infinity(negative);
+  const auto sign = static_cast<std::uint16_t>(negative ? 0x8000u : 0);
+  return PortableExtended::FromBits(static_cast<std::uint16_t>(sign | biased), significand);
+}
+
+// The bits of a binary format of `precision` significand bits (the leading one implicit) and
+// the given exponent bias, from a normalized finite value, rounded once.
+template <typename Bits, int kPrecision, int kBias>
+Bits Narrow(const Parts& parts) {
+  constexpr int kWidth = static_cast<int>(sizeof(Bits)) * 8;
+  constexpr Bits kFraction = (Bits{1} << (kPrecision - 1)) - 1;
+  constexpr Bits kInfinity = ~Bits{0} >> 1 & ~kFraction;
+  const Bits sign = parts.negative ? Bits{1} << (kWidth - 1) : 0;
+  int leading = parts.exponent + 63;  // the power of two of the leading bit
+  if (leading > kBias) return sign | kInfinity;
+
+  int shift = 64 - kPrecision;
+  if (leading < 1 - kBias) shift += 1 - kBias - leading;
+  const Uint128 wide = Uint128{parts.significand} << 64;
+  // The kept bits, and the dropped ones as a fraction of 2^128 of one unit kept.
+  const int total = 64 + shift;
+  const Uint128 kept = total >= 128 ? 0 : wide >> total;
+  // Beyond 128, what is dropped is below half a unit: any such fraction rounds alike.
+  const Uint128 dropped = total > 128 ? 1 : total == 128 ? wide : wide << (128 - total);
+  constexpr Uint128 kHalf = Uint128{1} << 127;
+  auto value = static_cast<Bits>(kept);
+  if (dropped > kHalf || (dropped == kHalf && (value & 1) != 0)) ++value;
+
+  if (leading < 1 - kBias) return sign | value;  // a denormal, or the smallest normal number
+  if (value >> kPrecision != 0) {
+    value >>= 1;
+    ++leading;
+    if (leading > kBias) return sign | kInfinity;
+  }
+  return sign | static_cast<Bits>(Bits(leading + kBias) << (kPrecision - 1)) | (value & kFraction);
+}
+
+// A float or double taken apart, from its bits.
+template <typename Bits, int kPrecision, int kBias>
+PortableExtended Widen(Bits bits) {
+  constexpr int kWidth = static_cast<int>(sizeof(Bits)) * 8;
+  constexpr Bits kFraction = (Bits{1} << (kPrecision - 1)) - 1;
+  const bool negative = (bits >> (kWidth - 1)) != 0;
+  const int biased = static_cast<int>((bits >> (kPrecision - 1)) & ((Bits{1} << (kWidth - kPrecision)) - 1));
+  const Bits fraction = bits & kFraction;
+  if (biased == (1 << (kWidth - kPrecision)) - 1) {
+    if (fraction == 0) return Infinity(negative);
+    const std::uint64_t payload = std::uint64_t{fraction} << (64 - kPrecision);
+    return PortableExtended::FromBits(negative ? 0xFFFFu : 0x7FFFu, kLeadingBit | kQuietBit | payload);
+  }
+  if (biased == 0 && fraction == 0) return Zero(negative);
+  const Bits significand = biased == 0 ? fraction : fraction | (Bits{1} << (kPrecision - 1));
+  const int exponent = (biased == 0 ? 1 : biased) - kBias - (kPrecision - 1);
+  return Round(negative, significand, exponent, false);
+}
+
+}  // namespace
+
+PortableExtended::PortableExtended(float value)
+    : PortableExtended(Widen<std::uint32_t, 24, 127>(std::bit_cast<std::uint32_t>(value))) {}
+
+PortableExtended::PortableExtended(double value)
+    : PortableExtended(Widen<std::uint64_t, 53, 1023>(std::bit_cast<std::uint64_t>(value))) {}
+
+PortableExtended::operator float() const {
+  Parts parts = Unpack(sign_exponent_, significand_);
+  switch (parts.kind) {
+    case Kind::Zero:
+      return parts.negative ? -0.0f : 0.0f;
+    case Kind::Infinite:
+      return parts.negative ? -std::numeric_limits<float>::infinity()
+                            : std::numeric_limits<float>::infinity();
+    case Kind::NotANumber:
+      return std::bit_cast<float>((parts.negative ? 0xFFC00000u : 0x7FC00000u) |
+                                  static_cast<std::uint32_t>(significand_ >> 40 & 0x3FFFFFu));
+    case Kind::Finite:
+      break;
+  }
+  Normalize(parts);
+  return std::bit_cast<float>(Narrow<std::uint32_t, 24, 127>(parts));
+}
+
+PortableExtended::operator double() const {
+  Parts parts = Unpack(sign_exponent_, significand_);
+  switch (parts.kind) {
+    case Kind::Zero:
+      return parts.negative ? -0.0 : 0.0;
+    case Kind::Infinite:
+      return parts.negative ? -std::numeric_limits<double>::infinity()
+                            : std::numeric_limits<double>::infinity();
+    case Kind::NotANumber:
+      return std::bit_cast<double>((parts.negative ? 0xFFF8000000000000u : 0x7FF8000000000000u) |
+                                   (significand_ >> 11 & 0x7FFFFFFFFFFFFu));
+    case Kind::Finite:
+      break;
+  }
+  Normalize(parts);
+  return std::bit_cast<double>(Narrow<std::uint64_t, 53, 1023>(parts));
+}
+
+bool PortableExtended::IsNan() const {
+  return Unpack(sign_exponent_, significand_).kind == Kind::NotANumber;
+}
+
+bool PortableExtended::IsInfinite() const {
+  return Unpack(sign_exponent_, significand_).kind == Kind::Infinite;
+}
+
+namespace {
+
+// A not-a-number operand, made quiet, is the result; of two, the one of larger significand.
+PortableExtended Propagate(const Parts& a, const Parts& b) {
+  const bool take_b = a.kind != Kind::NotANumber ||
+                      (b.kind == Kind::NotANumber && (b.significand | kQuietBit) > (a.significand | kQuietBit));
+  const Parts& chosen = take_b ? b : a;
+  return PortableExtended::FromBits(chosen.negative ? 0xFFFFu : 0x7FFFu,
+                                    chosen.significand | kQuietBit);
+}
+
+bool EitherIsNan(const Parts& a, const Parts& b) {
+  return a.kind == Kind::NotANumber || b.kind == Kind::NotANumber;
+}
+
+// Whether |a| < |b|, for finite values; the exponent of a denormal is that of the smallest
+// normal numbers, so the pair (exponent, significand) orders magnitudes.
+bool SmallerMagnitude(const Parts& a, const Parts& b) {
+  return a.exponent != b.exponent ? a.exponent < b.exponent : a.significand < b.significand;
+}
+
+}  // namespace
+
+PortableExtended PortableExtended::Add(PortableExtended a_value, PortableExtended b_value) {
+  Parts a = Unpack(a_value.sign_exponent_, a_value.significand_);
+  Parts b = Unpack(b_value.sign_exponent_, b_value.significand_);
+  if (EitherIsNan(a, b)) return Propagate(a, b);
+  if (a.kind == Kind::Infinite || b.kind == Kind::Infinite) {
+    if (a.kind == b.kind && a.negative != b.negative) return NotANumber();
+    return a.kind == Kind::Infinite ? a_value : b_value;
+  }
+  if (a.kind == Kind::Zero && b.kind == Kind::Zero) return Zero(a.negative && b.negative);
+  if (b.kind == Kind::Zero) return a_value;
+  if (a.kind == Kind::Zero) return b_value;
+
+  if (SmallerMagnitude(a, b)) std::swap(a, b);
+  // 63 bits below the larger significand keep the difference of nearly equal operands exact,
+  // and room above it takes the carry of a sum.
+  const Uint128 larger = Uint128{a.significand} << 63;
+  const std::int64_t distance = static_cast<std::int64_t>(a.exponent) - b.exponent;
+  Uint128 smaller = 0;
+  bool inexact = false;
+  if (distance >= 127) {
+    inexact = true;
+  } else {
+    const Uint128 wide = Uint128{b.significand} << 63;
+    smaller = wide >> distance;
+    inexact = distance > 0 && (wide << (128 - distance)) != 0;
+  }
+  const std::int64_t exponent = static_cast<std::int64_t>(a.exponent) - 63;
+  if (a.negative == b.negative) return Round(a.negative, larger + smaller, exponent, inexact);
+  // With bits of the smaller one lost, the difference lies just below larger - smaller.
+  const Uint128 difference = larger - smaller - (inexact ? 1 : 0);
+  if (difference == 0 && !inexact) return Zero(false);
+  return Round(a.negative, difference, exponent, inexact);
+}
+
+PortableExtended PortableExtended::Multiply(PortableExtended a_value, PortableExtended b_value) {
+  const Parts a = Unpack(a_value.sign_exponent_, a_value.significand_);
+  const Parts b = Unpack(b_value.sign_exponent_, b_value.significand_);
+  if (EitherIsNan(a, b)) return Propagate(a, b);
+  const bool negative = a.negative != b.negative;
+  if (a.kind == Kind::Infinite || b.kind == Kind::Infinite) {
+    if (a.kind == Kind::Zero || b.kind == Kind::Zero) return NotANumber();
+    return Infinity(negative);
+  }
+  if (a.kind == Kind::Zero || b.kind == Kind::Zero) return Zero(negative);
+  return Round(negative, Uint128{a.significand} * b.significand,
+               static_cast<std::int64_t>(a.exponent) + b.exponent, false);
+}
+
+PortableExtended PortableExtended::Divide(PortableExtended a_value, PortableExtended b_value) {
+  Parts a = Unpack(a_value.sign_exponent_, a_value.significand_);
+  Parts b = Unpack(b_value.sign_exponent_, b_value.significand_);
+  if (EitherIsNan(a, b)) return Propagate(a, b);
+  const bool negative = a.negative != b.negative;
+  if (a.kind == Kind::Infinite) return b.kind == Kind::Infinite ? NotANumber() : Infinity(negative);
+  if (b.kind == Kind::Infinite) return Zero(negative);
+  if (b.kind == Kind::Zero) return a.kind == Kind::Zero ? NotANumber() : Infinity(negative);
+  if (a.kind == Kind::Zero) return Zero(negative);
+
+  Normalize(a);
+  Normalize(b);
+  // Both significands are in [2^63, 2^64): the quotient of a * 2^64 has 64 or 65 bits, and
+  // two more below them decide the rounding with the remainder.
+  const Uint128 dividend = Uint128{a.significand} << 64;
+  Uint128 quotient = dividend / b.significand;
+  Uint128 remainder = dividend % b.significand;
+  for (int bit = 0; bit < 2; ++bit) {
+    remainder <<= 1;
+    quotient <<= 1;
+    if (remainder >= b.significand) {
+      remainder -= b.significand;
+      quotient |= 1;
+    }
+  }
+  return Round(negative, quotient, static_cast<std::int64_t>(a.exponent) - b.exponent - 66,
+               remainder != 0);
+}
+
+namespace {
+
+// floor(sqrt(value)) for a value below 2^128: a double's estimate, one Newton step, and the
+// last correction in integers.
+std::uint64_t IntegerSquareRoot(Uint128 value) {
+  const double estimate = std::sqrt(static_cast<double>(value));
+  Uint128 root = estimate >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
+  if (root == 0) root = 1;
+  root = (root + value / root) / 2;
+  if (root > ~std::uint64_t{0}) root = ~std::uint64_t{0};
+  while (root * root > value) --root;
+  while (root < ~std::uint64_t{0} && (root + 1) * (root + 1) <= value) ++root;
+  return static_cast<std::uint64_t>(root);
+}
+
+}  // namespace
+
+PortableExtended PortableExtended::SquareRootOf(PortableExtended value) {
+  Parts parts = Unpack(value.sign_exponent_, value.significand_);
+  if (parts.kind == Kind::NotANumber) return Propagate(parts, parts);
+  if (parts.kind == Kind::Zero) return value;
+  if (parts.negative) return NotANumber();
+  if (parts.kind == Kind::Infinite) return value;
+
+  Normalize(parts);
+  // significand * 2^shift, with an even exponent left over, has a root of 64 bits.
+  const int shift = (parts.exponent & 1) == 0 ? 64 : 63;
+  const Uint128 radicand = Uint128{parts.significand} << shift;
+  const std::uint64_t root = IntegerSquareRoot(radicand);
+  const Uint128 remainder = radicand - Uint128{root} * root;
+  // The exact root lies in (root, root + 1/2) when remainder <= root, else in (root + 1/2,
+  // root + 1); it is never halfway.
+  const Uint128 doubled = (Uint128{root} << 1) | (remainder > root ? 1 : 0);
+  return Round(false, doubled, (static_cast<std::int64_t>(parts.exponent) - shift) / 2 - 1,
+               remainder != 0);
+}
+
+PortableExtended PortableExtended::Scale(PortableExtended value, int exponent) {
+  const Parts parts = Unpack(value.sign_exponent_, value.significand_);
+  if (parts.kind == Kind::NotANumber) return Propagate(parts, parts);
+  if (parts.kind != Kind::Finite) return value;
+  return Round(parts.negative, parts.significand, static_cast<std::int64_t>(parts.exponent) + exponent,
+               false);
+}
+
+namespace {
+
+// ln 2 rounded to 64 bits, and the coefficients 1/k! of the exponential series.
+constexpr PortableExtended kNaturalLogOfTwo = PortableExtended::FromBits(0x3FFE, 0xB17217F7D1CF79ACu);
+constexpr int kSeriesTerms = 17;
+
+const std::array<PortableExtended, kSeriesTerms>& SeriesCoefficients() {
+  static const std::array<PortableExtended, kSeriesTerms> coefficients = [] {
+    std::array<PortableExtended, kSeriesTerms> terms;
+    terms[0] = 1;
+    for (int k = 1; k < kSeriesTerms; ++k) terms[k] = terms[k - 1] / k;
+    return terms;
+  }();
+  return coefficients;
+}
+
+}  // namespace
+
+// 2^n * e^(f ln 2) for the nearest integer n and the rest f, |f| <= 1/2: the series' terms
+// beyond the sixteenth power stay below 2^-66.
+PortableExtended PortableExtended::PowerOfTwo(PortableExtended exponent) {
+  const Parts parts = Unpack(exponent.sign_exponent_, exponent.significand_);
+  if (parts.kind == Kind::NotANumber) return Propagate(parts, parts);
+  if (parts.kind == Kind::Infinite) return parts.negative ? Zero(false) : exponent;
+  const double approximate = static_cast<double>(exponent);
+  if (approximate > 16400) return Infinity(false);
+  if (approximate < -16500) return Zero(false);
+  const double whole = std::nearbyint(approximate);
+  const PortableExtended reduced = (exponent - whole) * kNaturalLogOfTwo;
+  const std::array<PortableExtended, kSeriesTerms>& coefficients = SeriesCoefficients();
+  PortableExtended sum = coefficients[kSeriesTerms - 1];
+  for (int k = kSeriesTerms - 2; k >= 0; --k) sum = sum * reduced + coefficients[k];
+  return Scale(sum, static_cast<int>(whole));
+}
+
+std::partial_ordering PortableExtended::Compare(PortableExtended a_value,
+                                                PortableExtended b_value) {
+  const Parts a = Unpack(a_value.sign_exponent_, a_value.significand_);
+  const Parts b = Unpack(b_value.sign_exponent_, b_value.significand_);
+  if (EitherIsNan(a, b)) return std::partial_ordering::unordered;
+  if (a.kind == Kind::Zero && b.kind == Kind::Zero) return std::partial_ordering::equivalent;
+  const auto key = [](const Parts& parts) {
+    // Zero, finite values by magnitude, then infinity; the sign in front.
+    const int rank = parts.kind == Kind::Zero ? 0 : parts.kind == Kind::Finite ? 1 : 2;
+    return std::tuple(rank, parts.exponent, parts.significand);
+  };
+  const bool a_negative = a.negative && a.kind != Kind::Zero;
+  const bool b_negative = b.negative && b.kind != Kind::Zero;
+  if (a_negative != b_negative) {
+    return a_negative ? std::partial_ordering::less : std::partial_ordering::greater;
+  }
+  const std::strong_ordering magnitude = key(a) <=> key(b);
+  if (magnitude == 0) return std::partial_ordering::equivalent;
+  return (magnitude < 0) != a_negative ? std::partial_ordering::less
+                                       : std::partial_ordering::greater;
+}
+
+namespace {
+
+// A natural number of any size, for reading decimal numbers: 32-bit limbs, least first.
+class Natural {
+ public:
+  explicit Natural(std::uint64_t value) {
+    for (; value != 0; value >>= 32) limbs_.push_back(static_cast<std::uint32_t>(value));
+  }
+
+  void Multiply(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs_) {
+      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
+    }
+    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+  }
+
+  void MultiplyByPowerOfFive(std::int64_t power) {
+    for (; power >= 13; power -= 13) Multiply(1220703125u);  // 5^13
+    std::uint32_t rest = 1;
+    for (; power > 0; --power) rest *= 5;
+    Multiply(rest);
+  }
+
+  int BitLength() const {
+    if (limbs_.empty()) return 0;
+    return static_cast<int>(limbs_.size()) * 32 - std::countl_zero(limbs_.back());
+  }
+
+  bool Bit(int index) const {
+    const auto limb = static_cast<std::size_t>(index / 32);
+    return limb < limbs_.size() && (limbs_[limb] >> (index % 32) & 1) != 0;
+  }
+
+  bool IsZero() const { return limbs_.empty(); }
+
+  // this * 2 + bit.
+  void ShiftIn(bool bit) {
+    std::uint32_t carry = bit ? 1 : 0;
+    for (std::uint32_t& limb : limbs_) {
+      const std::uint32_t next = limb >> 31;
+      limb = limb << 1 | carry;
+      carry = next;
+    }
+    if (carry != 0) limbs_.push_back(carry);
+  }
+
+  friend bool operator>=(const Natural& a, const Natural& b) {
+    if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() > b.limbs_.size();
+    for (std::size_t i = a.limbs_.size(); i-- > 0;) {
+      if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] > b.limbs_[i];
+    }
+    return true;
+  }
+
+  // Takes away a smaller or equal number.
+  void Subtract(const Natural& other) {
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+      std::int64_t difference = std::int64_t{limbs_[i]} - borrow -
+                                (i < other.limbs_.size() ? std::int64_t{other.limbs_[i]} : 0);
+      borrow = difference < 0 ? 1 : 0;
+      limbs_[i] = static_cast<std::uint32_t>(difference + (borrow << 32));
+    }
+    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+  }
+
+ private:
+  std::vector<std::uint32_t> limbs_;
+};
+
+// Decimal exponents beyond which any 64-bit significand overflows, or rounds to zero.
+constexpr std::int64_t kOverflowingDecimalExponent = 4933;
+constexpr std::int64_t kVanishingDecimalExponent = -4952 - 20;
+
+}  // namespace
+
+PortableExtended PortableExtended::FromDecimal(std::uint64_t significand, std::int64_t exponent) {
+  if (significand == 0) return Zero(false);
+  if (exponent > kOverflowingDecimalExponent) return Infinity(false);
+  if (exponent < kVanishingDecimalExponent) return Zero(false);
+
+  // significand * 10^exponent = significand * 5^exponent * 2^exponent.
+  if (exponent >= 0) {
+    Natural product(significand);
+    product.MultiplyByPowerOfFive(exponent);
+    const int length = product.BitLength();
+    const int low = length > 128 ? length - 128 : 0;
+    Uint128 top = 0;
+    for (int i = length - 1; i >= low; --i) top = top << 1 | (product.Bit(i) ? 1 : 0);
+    bool inexact = false;
+    for (int i = 0; i < low && !inexact; ++i) inexact = product.Bit(i);
+    return Round(false, top, exponent + low, inexact);
+  }
+
+  // A quotient of 66 or 67 bits by long division, one bit at a time: significand * 2^k / 5^n,
+  // the bits of the significand first, then k zeros.
+  Natural divisor(1);
+  divisor.MultiplyByPowerOfFive(-exponent);
+  const int length = std::bit_width(significand);
+  const int bits = divisor.BitLength() - length + 66;
+  Natural remainder(0);
+  Uint128 quotient = 0;
+  for (int i = length - 1; i >= -bits; --i) {
+    remainder.ShiftIn(i >= 0 && (significand >> i & 1) != 0);
+    quotient <<= 1;
+    if (remainder >= divisor) {
+      remainder.Subtract(divisor);
+      quotient |= 1;
+    }
+  }
+  return Round(false, quotient, exponent - bits, !remainder.IsZero());
+}
+
+std::ostream& operator<<(std::ostream& out, PortableExtended value) {
+  const Parts parts = Unpack(value.sign_exponent_, value.significand_);
+  if (parts.negative) out << '-';
+  switch (parts.kind) {
+    case Kind::Zero:
+      return out << '0';
+    case Kind::Infinite:
+      return out << "inf";
+    case Kind::NotANumber:
+      return out << "nan";
+    case Kind::Finite:
+      break;
+  }
+  const std::ios_base::fmtflags flags = out.flags();
+  out << "0x" << std::hex << parts.significand << std::dec << 'p' << parts.exponent;
+  out.flags(flags);
+  return out;
+}
+
+}  // namespace lumivant
