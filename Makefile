@@ -16,6 +16,22 @@ BUILD_DIR := build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 
+# ARCH=arm64 cross-builds for 64-bit ARM into build-arm64 (or build-arm64-sanitize) with Debian's
+# cross compiler and the arm64 development packages (multiarch): `make test ARCH=arm64` runs the
+# unit tests under qemu-user, `make package ARCH=arm64` makes the arm64 package. The end-to-end
+# tests and the benchmarks stay with the machine's own build.
+ARCH ?=
+ifeq ($(ARCH),arm64)
+BUILD_DIR := $(BUILD_DIR:build%=build-arm64%)
+CMAKE_FLAGS += -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DLUMIVANT_BENCH=OFF \
+               -DLUMIVANT_END_TO_END_TESTS=OFF
+CROSS_PACKAGES := g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static \
+                  libncurses-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libchafa-dev:arm64 \
+                  libglib2.0-dev:arm64 libpng-dev:arm64 libcups2-dev:arm64 libvterm-dev:arm64
+else ifneq ($(ARCH),)
+$(error ARCH=$(ARCH): only arm64 can be cross-built)
+endif
+
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test build deps configure bench clean format install package package-test \
@@ -53,6 +69,12 @@ endef
 deps:
 	$(call install-missing,$(PACKAGES))
 	$(call install-missing,$(SCHEDULER_PACKAGES),--no-install-recommends)
+ifeq ($(ARCH),arm64)
+	@dpkg --print-foreign-architectures | grep -qx arm64 || { \
+	  if [ "$$(id -u)" = 0 ]; then dpkg --add-architecture arm64; \
+	  else echo "Run:  sudo dpkg --add-architecture arm64"; exit 1; fi; }
+	$(call install-missing,$(CROSS_PACKAGES))
+endif
 
 # Installs the program, its manual page and its bash completion under PREFIX (DESTDIR, when
 # set, in front of it).
@@ -92,7 +114,7 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize $(FUZZ_DIR)
+	rm -rf build build-sanitize build-arm64 build-arm64-sanitize $(FUZZ_DIR)
 
 # Fuzzing: every fuzz/*_fuzz.cpp is a libFuzzer target, built with clang against the console
 # and key-decoding sources it needs (apart from the g++ build), with AddressSanitizer and
