@@ -19,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import measure_program  # noqa: E402
+import measure_extended  # noqa: E402
 
 
 def run(argv):
@@ -181,6 +182,7 @@ def main():
     key_latency(args.build, rows)
     cups(args.build, rows)
     start(args.build, rows)
+    rows.extend(measure_extended.rows(args.build))
     cpu = find(r"model name\s*:\s*(.*)", open("/proc/cpuinfo").read())
     print(f"Measured {time.strftime('%Y-%m-%d')} on {cpu}, {os.cpu_count()} processors, "
           f"{platform.system()} {platform.release()}:\n")

@@ -320,17 +320,25 @@ PortableExtended PortableExtended::Divide(PortableExtended a_value, PortableExte
 
 namespace {
 
-// floor(sqrt(value)) for a value below 2^128: a double's estimate, one Newton step, and the
-// last correction in integers.
+// floor(sqrt(value)) for a value from 2^126 to below 2^128: a double's estimate, within 2^12
+// of the root; a correction by the remainder over twice the estimate, also in double, which
+// leaves it within one; and the last step in integers.
 std::uint64_t IntegerSquareRoot(Uint128 value) {
-  const double estimate = std::sqrt(static_cast<double>(value));
-  Uint128 root = estimate >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
-  if (root == 0) root = 1;
-  root = (root + value / root) / 2;
-  if (root > ~std::uint64_t{0}) root = ~std::uint64_t{0};
-  while (root * root > value) --root;
-  while (root < ~std::uint64_t{0} && (root + 1) * (root + 1) <= value) ++root;
-  return static_cast<std::uint64_t>(root);
+  constexpr std::uint64_t kLargest = ~std::uint64_t{0};
+  const auto high = static_cast<std::uint64_t>(value >> 64);
+  const auto low = static_cast<std::uint64_t>(value);
+  const double estimate = std::sqrt(static_cast<double>(high) * 0x1p64 + static_cast<double>(low));
+  std::uint64_t root = estimate >= 0x1p64 ? kLargest : static_cast<std::uint64_t>(estimate);
+  const double half_reciprocal = 0.5 / estimate;  // computed beside the integer steps
+  __extension__ using Int128 = __int128;
+  const auto remainder = static_cast<Int128>(value - Uint128{root} * root);
+  const double remainder_value = static_cast<double>(static_cast<std::int64_t>(remainder >> 64)) * 0x1p64 +
+                                 static_cast<double>(static_cast<std::uint64_t>(remainder));
+  const auto correction = static_cast<std::int64_t>(remainder_value * half_reciprocal);
+  root += static_cast<std::uint64_t>(correction);
+  while (Uint128{root} * root > value) --root;
+  while (root < kLargest && Uint128{root + 1} * (root + 1) <= value) ++root;
+  return root;
 }
 
 }  // namespace
@@ -458,6 +466,12 @@ class Natural {
 
   bool IsZero() const { return limbs_.empty(); }
 
+  void ShiftLeft(int bits) {
+    if (limbs_.empty()) return;
+    limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits / 32), 0);
+    for (int i = 0; i < bits % 32; ++i) ShiftIn(false);
+  }
+
   // this * 2 + bit.
   void ShiftIn(bool bit) {
     std::uint32_t carry = bit ? 1 : 0;
@@ -517,15 +531,18 @@ PortableExtended PortableExtended::FromDecimal(std::uint64_t significand, std::i
     return Round(false, top, exponent + low, inexact);
   }
 
-  // A quotient of 66 or 67 bits by long division, one bit at a time: significand * 2^k / 5^n,
-  // the bits of the significand first, then k zeros.
+  // A quotient of 66 or 67 bits by long division, one bit at a time: significand * 2^k / 5^n.
+  // Its leading bits are zeros while the shifted significand stays below the divisor, so the
+  // division starts just below it.
   Natural divisor(1);
   divisor.MultiplyByPowerOfFive(-exponent);
   const int length = std::bit_width(significand);
   const int bits = divisor.BitLength() - length + 66;
-  Natural remainder(0);
+  const int skipped = bits > 68 ? bits - 68 : 0;
+  Natural remainder(skipped > 0 ? significand : 0);
+  remainder.ShiftLeft(skipped);
   Uint128 quotient = 0;
-  for (int i = length - 1; i >= -bits; --i) {
+  for (int i = skipped > 0 ? -1 : length - 1; i >= skipped - bits; --i) {
     remainder.ShiftIn(i >= 0 && (significand >> i & 1) != 0);
     quotient <<= 1;
     if (remainder >= divisor) {
