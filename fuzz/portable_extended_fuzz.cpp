@@ -33,8 +33,8 @@ PortableExtended NextOperand(FuzzedDataProvider& data, int& last_exponent) {
     sign_exponent = static_cast<std::uint16_t>((sign_exponent & 0x8000) | (exponent & 0x7FFF));
   }
   if (form == 2) {
-    significand = std::uint64_t{1} << 63 | std::uint64_t{1} << (significand >> 1) % 63 |
-                  (significand & 1);
+    significand =
+        std::uint64_t{1} << 63 | std::uint64_t{1} << (significand >> 1) % 63 | (significand & 1);
   }
   last_exponent = sign_exponent & 0x7FFF;
   return x87::Canonical(sign_exponent, significand);

@@ -12,14 +12,30 @@ namespace {
 
 // The few operations that are spelled differently for the two types; only those of the type
 // the build chose are called.
-[[maybe_unused]] bool IsNan(long double value) { return std::isnan(value); }
-[[maybe_unused]] bool IsNan(PortableExtended value) { return value.IsNan(); }
-[[maybe_unused]] bool IsInfinite(long double value) { return std::isinf(value); }
-[[maybe_unused]] bool IsInfinite(PortableExtended value) { return value.IsInfinite(); }
-[[maybe_unused]] long double RootOf(long double value) { return std::sqrt(value); }
-[[maybe_unused]] PortableExtended RootOf(PortableExtended value) { return Sqrt(value); }
-[[maybe_unused]] long double Scaled(long double value, int exponent) { return std::ldexp(value, exponent); }
-[[maybe_unused]] PortableExtended Scaled(PortableExtended value, int exponent) { return Ldexp(value, exponent); }
+[[maybe_unused]] bool IsNan(long double value) {
+  return std::isnan(value);
+}
+[[maybe_unused]] bool IsNan(PortableExtended value) {
+  return value.IsNan();
+}
+[[maybe_unused]] bool IsInfinite(long double value) {
+  return std::isinf(value);
+}
+[[maybe_unused]] bool IsInfinite(PortableExtended value) {
+  return value.IsInfinite();
+}
+[[maybe_unused]] long double RootOf(long double value) {
+  return std::sqrt(value);
+}
+[[maybe_unused]] PortableExtended RootOf(PortableExtended value) {
+  return Sqrt(value);
+}
+[[maybe_unused]] long double Scaled(long double value, int exponent) {
+  return std::ldexp(value, exponent);
+}
+[[maybe_unused]] PortableExtended Scaled(PortableExtended value, int exponent) {
+  return Ldexp(value, exponent);
+}
 [[maybe_unused]] long double Exponential2(long double exponent) {
   return std::exp2(exponent);
 }
@@ -27,11 +43,13 @@ namespace {
   return Exp2(exponent);
 }
 
-[[maybe_unused]] void ReadDecimal(std::uint64_t significand, std::int64_t exponent, long double& value) {
+[[maybe_unused]] void ReadDecimal(std::uint64_t significand, std::int64_t exponent,
+                                  long double& value) {
   const std::string text = std::to_string(significand) + 'e' + std::to_string(exponent);
   std::from_chars(text.data(), text.data() + text.size(), value);
 }
-[[maybe_unused]] void ReadDecimal(std::uint64_t significand, std::int64_t exponent, PortableExtended& value) {
+[[maybe_unused]] void ReadDecimal(std::uint64_t significand, std::int64_t exponent,
+                                  PortableExtended& value) {
   value = PortableExtended::FromDecimal(significand, exponent);
 }
 
@@ -56,7 +74,9 @@ Extended SquareRoot(Extended value) {
   return RootOf(value);
 }
 
-Extended ScaleByPowerOfTwo(Extended value, int exponent) { return Scaled(value, exponent); }
+Extended ScaleByPowerOfTwo(Extended value, int exponent) {
+  return Scaled(value, exponent);
+}
 
 Extended TwoToThe(Extended exponent) {
   return Exponential2(exponent);

@@ -54,7 +54,8 @@ void Normalize(Parts& parts) {
 
 int LeadingZeros(Uint128 value) {
   const auto high = static_cast<std::uint64_t>(value >> 64);
-  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
+  return high != 0 ? std::countl_zero(high)
+                   : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
 }
 
 }  // namespace
@@ -69,12 +70,16 @@ PortableExtended PortableExtended::FromInteger(bool negative, std::uint64_t magn
 
 namespace {
 
-PortableExtended Zero(bool negative) { return PortableExtended::FromBits(negative ? 0x8000u : 0, 0); }
+PortableExtended Zero(bool negative) {
+  return PortableExtended::FromBits(negative ? 0x8000u : 0, 0);
+}
 PortableExtended Infinity(bool negative) {
   return PortableExtended::FromBits(negative ? 0xFFFFu : 0x7FFFu, kLeadingBit);
 }
 // The one the processor makes of an invalid operation.
-PortableExtended NotANumber() { return PortableExtended::FromBits(0xFFFFu, kLeadingBit | kQuietBit); }
+PortableExtended NotANumber() {
+  return PortableExtended::FromBits(0xFFFFu, kLeadingBit | kQuietBit);
+}
 
 // (magnitude + a fraction strictly between 0 and 1 when `inexact`) * 2^exponent, rounded once
 // to nearest, ties to even, as a denormal where it is that small and an infinity beyond the
@@ -153,12 +158,14 @@ PortableExtended Widen(Bits bits) {
   constexpr int kWidth = static_cast<int>(sizeof(Bits)) * 8;
   constexpr Bits kFraction = (Bits{1} << (kPrecision - 1)) - 1;
   const bool negative = (bits >> (kWidth - 1)) != 0;
-  const int biased = static_cast<int>((bits >> (kPrecision - 1)) & ((Bits{1} << (kWidth - kPrecision)) - 1));
+  const int biased =
+      static_cast<int>((bits >> (kPrecision - 1)) & ((Bits{1} << (kWidth - kPrecision)) - 1));
   const Bits fraction = bits & kFraction;
   if (biased == (1 << (kWidth - kPrecision)) - 1) {
     if (fraction == 0) return Infinity(negative);
     const std::uint64_t payload = std::uint64_t{fraction} << (64 - kPrecision);
-    return PortableExtended::FromBits(negative ? 0xFFFFu : 0x7FFFu, kLeadingBit | kQuietBit | payload);
+    return PortableExtended::FromBits(negative ? 0xFFFFu : 0x7FFFu,
+                                      kLeadingBit | kQuietBit | payload);
   }
   if (biased == 0 && fraction == 0) return Zero(negative);
   const Bits significand = biased == 0 ? fraction : fraction | (Bits{1} << (kPrecision - 1));
@@ -222,8 +229,9 @@ namespace {
 
 // A not-a-number operand, made quiet, is the result; of two, the one of larger significand.
 PortableExtended Propagate(const Parts& a, const Parts& b) {
-  const bool take_b = a.kind != Kind::NotANumber ||
-                      (b.kind == Kind::NotANumber && (b.significand | kQuietBit) > (a.significand | kQuietBit));
+  const bool take_b =
+      a.kind != Kind::NotANumber ||
+      (b.kind == Kind::NotANumber && (b.significand | kQuietBit) > (a.significand | kQuietBit));
   const Parts& chosen = take_b ? b : a;
   return PortableExtended::FromBits(chosen.negative ? 0xFFFFu : 0x7FFFu,
                                     chosen.significand | kQuietBit);
@@ -332,8 +340,9 @@ std::uint64_t IntegerSquareRoot(Uint128 value) {
   const double half_reciprocal = 0.5 / estimate;  // computed beside the integer steps
   __extension__ using Int128 = __int128;
   const auto remainder = static_cast<Int128>(value - Uint128{root} * root);
-  const double remainder_value = static_cast<double>(static_cast<std::int64_t>(remainder >> 64)) * 0x1p64 +
-                                 static_cast<double>(static_cast<std::uint64_t>(remainder));
+  const double remainder_value =
+      static_cast<double>(static_cast<std::int64_t>(remainder >> 64)) * 0x1p64 +
+      static_cast<double>(static_cast<std::uint64_t>(remainder));
   const auto correction = static_cast<std::int64_t>(remainder_value * half_reciprocal);
   root += static_cast<std::uint64_t>(correction);
   while (Uint128{root} * root > value) --root;
@@ -367,14 +376,15 @@ PortableExtended PortableExtended::Scale(PortableExtended value, int exponent) {
   const Parts parts = Unpack(value.sign_exponent_, value.significand_);
   if (parts.kind == Kind::NotANumber) return Propagate(parts, parts);
   if (parts.kind != Kind::Finite) return value;
-  return Round(parts.negative, parts.significand, static_cast<std::int64_t>(parts.exponent) + exponent,
-               false);
+  return Round(parts.negative, parts.significand,
+               static_cast<std::int64_t>(parts.exponent) + exponent, false);
 }
 
 namespace {
 
 // ln 2 rounded to 64 bits, and the coefficients 1/k! of the exponential series.
-constexpr PortableExtended kNaturalLogOfTwo = PortableExtended::FromBits(0x3FFE, 0xB17217F7D1CF79ACu);
+constexpr PortableExtended kNaturalLogOfTwo =
+    PortableExtended::FromBits(0x3FFE, 0xB17217F7D1CF79ACu);
 constexpr int kSeriesTerms = 17;
 
 const std::array<PortableExtended, kSeriesTerms>& SeriesCoefficients() {

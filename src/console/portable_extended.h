@@ -53,9 +53,7 @@ class PortableExtended {
   friend PortableExtended operator*(PortableExtended a, PortableExtended b) {
     return Multiply(a, b);
   }
-  friend PortableExtended operator/(PortableExtended a, PortableExtended b) {
-    return Divide(a, b);
-  }
+  friend PortableExtended operator/(PortableExtended a, PortableExtended b) { return Divide(a, b); }
   PortableExtended& operator+=(PortableExtended other) { return *this = *this + other; }
   PortableExtended& operator-=(PortableExtended other) { return *this = *this - other; }
   PortableExtended& operator*=(PortableExtended other) { return *this = *this * other; }

@@ -46,7 +46,9 @@ class PortableExtendedTest : public ::testing::Test {
 PortableExtended Bits(std::uint16_t sign_exponent, std::uint64_t significand) {
   return Canonical(sign_exponent, significand);
 }
-PortableExtended OfFloat(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+PortableExtended OfFloat(std::uint32_t bits) {
+  return std::bit_cast<float>(bits);
+}
 
 // Zeros, the ends of the single, double and extended ranges, denormals of each, values around
 // one, operands whose sums and products land halfway between two neighbours, and the values
@@ -54,28 +56,28 @@ PortableExtended OfFloat(std::uint32_t bits) { return std::bit_cast<float>(bits)
 std::vector<PortableExtended> EdgeOperands() {
   std::vector<PortableExtended> edges = {
       Bits(0x0000, 0),
-      Bits(0x3FFF, kLeading),                     // 1
-      Bits(0x3FFF, kLeading | 1),                 // 1 + one unit
-      Bits(0x3FFF, ~std::uint64_t{0}),            // 2 - one unit
-      Bits(0x4000, 0xC000000000000000u),          // 3
-      Bits(0x3FFF - 64, kLeading),                // 2^-64: half a unit of 1
-      Bits(0x3FFF - 65, 0xC000000000000000u),     // 3 * 2^-66
-      Bits(0x3FFF - 65, kLeading | 1),            // a hair above a quarter unit of 1
-      Bits(0x3FFF - 64, kLeading | 1),            // a hair above half a unit of 1
-      Bits(0x3FFF - 1, 0xAAAAAAAAAAAAAAABu),      // 1/3 rounded
-      Bits(0x401F, 0x8000000100000000u),          // 2^32 + 1: its square is halfway
-      Bits(0x7FFE, ~std::uint64_t{0}),            // the largest extended value
-      Bits(0x0001, kLeading),                     // the smallest normal one
-      Bits(0x0000, 1),                            // the smallest denormal
-      Bits(0x0000, kLeading - 1),                 // the largest denormal
-      Bits(0x7FFF, kLeading),                     // infinity
-      Bits(0x7FFF, 0xC000000000000000u),          // not a number
-      OfFloat(0x7F7FFFFFu),                       // the largest float
+      Bits(0x3FFF, kLeading),                               // 1
+      Bits(0x3FFF, kLeading | 1),                           // 1 + one unit
+      Bits(0x3FFF, ~std::uint64_t{0}),                      // 2 - one unit
+      Bits(0x4000, 0xC000000000000000u),                    // 3
+      Bits(0x3FFF - 64, kLeading),                          // 2^-64: half a unit of 1
+      Bits(0x3FFF - 65, 0xC000000000000000u),               // 3 * 2^-66
+      Bits(0x3FFF - 65, kLeading | 1),                      // a hair above a quarter unit of 1
+      Bits(0x3FFF - 64, kLeading | 1),                      // a hair above half a unit of 1
+      Bits(0x3FFF - 1, 0xAAAAAAAAAAAAAAABu),                // 1/3 rounded
+      Bits(0x401F, 0x8000000100000000u),                    // 2^32 + 1: its square is halfway
+      Bits(0x7FFE, ~std::uint64_t{0}),                      // the largest extended value
+      Bits(0x0001, kLeading),                               // the smallest normal one
+      Bits(0x0000, 1),                                      // the smallest denormal
+      Bits(0x0000, kLeading - 1),                           // the largest denormal
+      Bits(0x7FFF, kLeading),                               // infinity
+      Bits(0x7FFF, 0xC000000000000000u),                    // not a number
+      OfFloat(0x7F7FFFFFu),                                 // the largest float
       OfFloat(0x7F7FFFFFu) + Bits(0x3FFF + 103, kLeading),  // where it would round to infinity
-      OfFloat(0x00800000u),                       // the smallest normal float
-      OfFloat(0x00000001u),                       // the smallest denormal float
-      OfFloat(0x007FFFFFu),                       // the largest denormal float
-      OfFloat(0x3F800001u),                       // 1 + one float unit
+      OfFloat(0x00800000u),                                 // the smallest normal float
+      OfFloat(0x00000001u),                                 // the smallest denormal float
+      OfFloat(0x007FFFFFu),                                 // the largest denormal float
+      OfFloat(0x3F800001u),                                 // 1 + one float unit
       PortableExtended(std::numeric_limits<double>::max()),
       PortableExtended(std::numeric_limits<double>::denorm_min()),
       PortableExtended(0.1),
@@ -141,7 +143,8 @@ class RandomOperands {
   }
 
   PortableExtended AtAnEnd() {
-    const int exponent = Draw<std::uint32_t>() % 2 == 0 ? Between(0, 70) : Between(0x7FFE - 70, 0x7FFE);
+    const int exponent =
+        Draw<std::uint32_t>() % 2 == 0 ? Between(0, 70) : Between(0x7FFE - 70, 0x7FFE);
     return Canonical(static_cast<std::uint16_t>(exponent | Sign()), Short());
   }
 
@@ -176,8 +179,12 @@ TEST_F(PortableExtendedTest, EveryOperationOnRandomOperands) {
   for (int i = 0; i < 60000; ++i) {
     const int kind = i % 3;
     const int biased = random.Between(1, 0x7FFE);
-    const PortableExtended a = kind == 0 ? random.Any() : kind == 1 ? random.Near(biased) : random.AtAnEnd();
-    const PortableExtended b = kind == 0 ? random.Any() : kind == 1 ? random.Near(biased) : random.AtAnEnd();
+    const PortableExtended a = kind == 0   ? random.Any()
+                               : kind == 1 ? random.Near(biased)
+                                           : random.AtAnEnd();
+    const PortableExtended b = kind == 0   ? random.Any()
+                               : kind == 1 ? random.Near(biased)
+                                           : random.AtAnEnd();
     for (const BinaryOperation& op : kOperations) {
       Expect(Same(op.portable(a, b), op.native(ToLongDouble(a), ToLongDouble(b))),
              Pair(a, op.name, b));
@@ -209,7 +216,8 @@ TEST_F(PortableExtendedTest, DecimalsAreReadAsTheLibraryReadsThem) {
   RandomOperands random(1975);
   const auto check = [&](std::uint64_t significand, int exponent) {
     const std::string text = std::to_string(significand) + 'e' + std::to_string(exponent);
-    Expect(Same(PortableExtended::FromDecimal(significand, exponent), std::strtold(text.c_str(), nullptr)),
+    Expect(Same(PortableExtended::FromDecimal(significand, exponent),
+                std::strtold(text.c_str(), nullptr)),
            text);
   };
   for (int i = 0; i < 20000; ++i) {
