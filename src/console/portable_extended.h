@@ -16,11 +16,13 @@ namespace lumivant {
 class PortableExtended {
  public:
   constexpr PortableExtended() = default;
-  // Exact: every float, double and 64-bit integer has a value of this type.
-  PortableExtended(float value);   // NOLINT(google-explicit-constructor): as long double does
-  PortableExtended(double value);  // NOLINT(google-explicit-constructor)
+  // Exact: every float, double and 64-bit integer has a value of this type. Implicit, as for
+  // long double, so that expressions read alike with either type; a long double itself is
+  // refused, as its value would not always fit.
+  PortableExtended(float value);
+  PortableExtended(double value);
   template <std::integral Integer>
-  PortableExtended(Integer value)  // NOLINT(google-explicit-constructor)
+  PortableExtended(Integer value)
       : PortableExtended(FromInteger(value < 0, value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                                           : static_cast<std::uint64_t>(value))) {}
 
