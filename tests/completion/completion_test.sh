@@ -3,10 +3,10 @@
 # sets them, and what _lumivant offers in COMPREPLY. Then the options and formats it offers for
 # each command against the ones the program's own usage lines name, so that an option the
 # program gains is one the completion offers.
-# usage: completion_test.sh COMPLETION_SCRIPT PROGRAM
+# usage: completion_test.sh COMPLETION_SCRIPT [EMULATOR] PROGRAM (the emulator of a cross build)
 set -u
 script=$1
-program=$2
+program=("${@:2}")
 failures=0
 
 # shellcheck source=/dev/null
@@ -75,13 +75,13 @@ check "--feet --unit --coc --stops --format --crlf --printer --help --version" -
 # The options and formats in the program's usage lines, against the offers.
 usage_options() { grep -o -- '--[a-z][a-z-]*' <<<"$1" | sort -u | tr '\n' ' '; }
 offered_options() { offers "$@" | tr ' ' '\n' | grep -v -e '^--help$' -e '^--version$' | sort -u | tr '\n' ' '; }
-program_usage=$("$program" --colour 2>&1 >/dev/null | sed -n 2p)
+program_usage=$("${program[@]}" --colour 2>&1 >/dev/null | sed -n 2p)
 if [[ $(usage_options "$program_usage") != $(offers -- | tr ' ' '\n' | sort -u | tr '\n' ' ') ]]; then
     echo "FAILED: the program's options \"$(usage_options "$program_usage")\" are not what -- offers \"$(offers --)\""
     failures=$((failures + 1))
 fi
 for command in dof aperture flash chart; do
-    usage=$("$program" help "$command" | head -n 1)
+    usage=$("${program[@]}" help "$command" | head -n 1)
     if [[ $(usage_options "$usage") != $(offered_options "$command" --) ]]; then
         echo "FAILED: $command: the usage names \"$(usage_options "$usage")\", -- offers \"$(offers "$command" --)\""
         failures=$((failures + 1))
