@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <ostream>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -416,26 +415,24 @@ PortableExtended PortableExtended::PowerOfTwo(PortableExtended exponent) {
   return Scale(sum, static_cast<int>(whole));
 }
 
-std::partial_ordering PortableExtended::Compare(PortableExtended a_value,
-                                                PortableExtended b_value) {
-  const Parts a = Unpack(a_value.sign_exponent_, a_value.significand_);
-  const Parts b = Unpack(b_value.sign_exponent_, b_value.significand_);
-  if (EitherIsNan(a, b)) return std::partial_ordering::unordered;
-  if (a.kind == Kind::Zero && b.kind == Kind::Zero) return std::partial_ordering::equivalent;
-  const auto key = [](const Parts& parts) {
-    // Zero, finite values by magnitude, then infinity; the sign in front.
-    const int rank = parts.kind == Kind::Zero ? 0 : parts.kind == Kind::Finite ? 1 : 2;
-    return std::tuple(rank, parts.exponent, parts.significand);
+std::partial_ordering PortableExtended::Compare(PortableExtended a, PortableExtended b) {
+  if (a.IsNan() || b.IsNan()) return std::partial_ordering::unordered;
+  // The biased exponent, then the significand, orders magnitudes: a denormal's exponent is 0
+  // and its leading bit clear, and infinity has the largest exponent.
+  const auto magnitude = [](PortableExtended value) {
+    return std::pair(value.sign_exponent_ & kMaxBiased, value.significand_);
   };
-  const bool a_negative = a.negative && a.kind != Kind::Zero;
-  const bool b_negative = b.negative && b.kind != Kind::Zero;
+  const bool a_zero = a.significand_ == 0 && (a.sign_exponent_ & kMaxBiased) == 0;
+  const bool b_zero = b.significand_ == 0 && (b.sign_exponent_ & kMaxBiased) == 0;
+  if (a_zero && b_zero) return std::partial_ordering::equivalent;
+  const bool a_negative = a.IsNegative() && !a_zero;
+  const bool b_negative = b.IsNegative() && !b_zero;
   if (a_negative != b_negative) {
     return a_negative ? std::partial_ordering::less : std::partial_ordering::greater;
   }
-  const std::strong_ordering magnitude = key(a) <=> key(b);
-  if (magnitude == 0) return std::partial_ordering::equivalent;
-  return (magnitude < 0) != a_negative ? std::partial_ordering::less
-                                       : std::partial_ordering::greater;
+  const std::strong_ordering order = magnitude(a) <=> magnitude(b);
+  if (order == 0) return std::partial_ordering::equivalent;
+  return (order < 0) != a_negative ? std::partial_ordering::less : std::partial_ordering::greater;
 }
 
 namespace {
