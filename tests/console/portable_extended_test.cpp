@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/x87_extended.h"
@@ -135,20 +137,39 @@ class RandomOperands {
  public:
   explicit RandomOperands(std::uint32_t seed) : engine_(seed) {}
 
-  PortableExtended Any() { return Canonical(Draw<std::uint16_t>(), Draw<std::uint64_t>()); }
+  // Each draw in a statement of its own: the order in which function arguments are worked out
+  // differs between compilers, and the stream must be the same on every machine.
+  PortableExtended Any() {
+    const auto sign_exponent = Draw<std::uint16_t>();
+    return Canonical(sign_exponent, Draw<std::uint64_t>());
+  }
 
   PortableExtended Near(int biased) {
     const int exponent = std::clamp(biased + Between(-70, 70), 1, 0x7FFE);
-    return Canonical(static_cast<std::uint16_t>(exponent | Sign()), Short());
+    const auto sign_exponent = static_cast<std::uint16_t>(exponent | Sign());
+    return Canonical(sign_exponent, Short());
   }
 
   PortableExtended AtAnEnd() {
     const int exponent =
         Draw<std::uint32_t>() % 2 == 0 ? Between(0, 70) : Between(0x7FFE - 70, 0x7FFE);
-    return Canonical(static_cast<std::uint16_t>(exponent | Sign()), Short());
+    const auto sign_exponent = static_cast<std::uint16_t>(exponent | Sign());
+    return Canonical(sign_exponent, Short());
   }
 
-  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+  // Plain arithmetic on the engine's output, so that every standard library draws alike.
+  int Between(int low, int high) {
+    return low + static_cast<int>(engine_() % static_cast<std::uint64_t>(high - low + 1));
+  }
+
+  // Two operands of one of the three kinds, taken in turn.
+  std::pair<PortableExtended, PortableExtended> Pair() {
+    const int kind = kind_++ % 3;
+    const int biased = Between(1, 0x7FFE);
+    if (kind == 0) return {Any(), Any()};
+    if (kind == 1) return {Near(biased), Near(biased)};
+    return {AtAnEnd(), AtAnEnd()};
+  }
 
   template <typename T>
   T Draw() {
@@ -172,24 +193,79 @@ class RandomOperands {
   }
 
   std::mt19937_64 engine_;
+  int kind_ = 0;
 };
 
 TEST_F(PortableExtendedTest, EveryOperationOnRandomOperands) {
   RandomOperands random(20261224);
   for (int i = 0; i < 60000; ++i) {
-    const int kind = i % 3;
-    const int biased = random.Between(1, 0x7FFE);
-    const PortableExtended a = kind == 0   ? random.Any()
-                               : kind == 1 ? random.Near(biased)
-                                           : random.AtAnEnd();
-    const PortableExtended b = kind == 0   ? random.Any()
-                               : kind == 1 ? random.Near(biased)
-                                           : random.AtAnEnd();
+    const auto [a, b] = random.Pair();
     for (const BinaryOperation& op : kOperations) {
       Expect(Same(op.portable(a, b), op.native(ToLongDouble(a), ToLongDouble(b))),
              Pair(a, op.name, b));
     }
     Expect(Same(Sqrt(a), std::sqrt(ToLongDouble(a))), "sqrt " + Describe(a));
+  }
+}
+
+// FNV-1a over the bits of results; every not-a-number counts alike, as payloads are not
+// compared.
+class Digest {
+ public:
+  void Add(PortableExtended value) {
+    Mix(value.IsNan() ? 0x7FFF : value.SignExponent());
+    Mix(value.IsNan() ? 0 : value.Significand());
+  }
+
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  void Mix(std::uint64_t word) {
+    for (int byte = 0; byte < 8; ++byte, word >>= 8) {
+      hash_ = (hash_ ^ (word & 0xFF)) * 0x100000001B3u;
+    }
+  }
+
+  std::uint64_t hash_ = 0xCBF29CE484222325u;
+};
+
+// Every operation on a fixed stream of random operands, in Number, as one digest.
+template <typename Number>
+std::uint64_t DigestOfRandomOperations(Number (*from)(PortableExtended),
+                                       PortableExtended (*back)(Number), Number (*root)(Number)) {
+  RandomOperands random(4242);
+  Digest digest;
+  for (int i = 0; i < 30000; ++i) {
+    const auto [a_value, b_value] = random.Pair();
+    const Number a = from(a_value);
+    const Number b = from(b_value);
+    for (const Number result : {a + b, a - b, a * b, a / b, root(a)}) digest.Add(back(result));
+    digest.Add(static_cast<float>(a));
+    digest.Add(static_cast<double>(a));
+  }
+  return digest.value();
+}
+
+PortableExtended Itself(PortableExtended value) {
+  return value;
+}
+PortableExtended PortableRoot(PortableExtended value) {
+  return Sqrt(value);
+}
+long double NativeRoot(long double value) {
+  return std::sqrt(value);
+}
+
+// The digest of those operations as long double gave it on an x86 processor. On a machine
+// without that format, the same digest from the portable type shows it rounds alike there too.
+constexpr std::uint64_t kRecordedDigest = 0xE490022F0661D39u;
+
+TEST(PortableExtendedDigestTest, RandomOperationsGiveTheDigestRecordedWithLongDouble) {
+  EXPECT_EQ(DigestOfRandomOperations<PortableExtended>(Itself, Itself, PortableRoot),
+            kRecordedDigest);
+  if (x87::kAvailable) {
+    EXPECT_EQ(DigestOfRandomOperations<long double>(ToLongDouble, x87::FromLongDouble, NativeRoot),
+              kRecordedDigest);
   }
 }
 
