@@ -229,19 +229,27 @@ class Digest {
   std::uint64_t hash_ = 0xCBF29CE484222325u;
 };
 
-// Every operation on a fixed stream of random operands, in Number, as one digest.
+// Every operation on every pair of edge operands, then on a fixed stream of random ones, in
+// Number, as one digest.
 template <typename Number>
-std::uint64_t DigestOfRandomOperations(Number (*from)(PortableExtended),
-                                       PortableExtended (*back)(Number), Number (*root)(Number)) {
-  RandomOperands random(4242);
+std::uint64_t DigestOfOperations(Number (*from)(PortableExtended), PortableExtended (*back)(Number),
+                                 Number (*root)(Number)) {
   Digest digest;
-  for (int i = 0; i < 30000; ++i) {
-    const auto [a_value, b_value] = random.Pair();
+  const auto add = [&](PortableExtended a_value, PortableExtended b_value) {
     const Number a = from(a_value);
     const Number b = from(b_value);
     for (const Number result : {a + b, a - b, a * b, a / b, root(a)}) digest.Add(back(result));
     digest.Add(static_cast<float>(a));
     digest.Add(static_cast<double>(a));
+  };
+  const std::vector<PortableExtended> edges = EdgeOperands();
+  for (const PortableExtended a : edges) {
+    for (const PortableExtended b : edges) add(a, b);
+  }
+  RandomOperands random(4242);
+  for (int i = 0; i < 30000; ++i) {
+    const auto [a, b] = random.Pair();
+    add(a, b);
   }
   return digest.value();
 }
@@ -258,13 +266,12 @@ long double NativeRoot(long double value) {
 
 // The digest of those operations as long double gave it on an x86 processor. On a machine
 // without that format, the same digest from the portable type shows it rounds alike there too.
-constexpr std::uint64_t kRecordedDigest = 0xE490022F0661D39u;
+constexpr std::uint64_t kRecordedDigest = 0x9CDA4B23BD2D2319u;
 
-TEST(PortableExtendedDigestTest, RandomOperationsGiveTheDigestRecordedWithLongDouble) {
-  EXPECT_EQ(DigestOfRandomOperations<PortableExtended>(Itself, Itself, PortableRoot),
-            kRecordedDigest);
+TEST(PortableExtendedDigestTest, OperationsGiveTheDigestRecordedWithLongDouble) {
+  EXPECT_EQ(DigestOfOperations<PortableExtended>(Itself, Itself, PortableRoot), kRecordedDigest);
   if (x87::kAvailable) {
-    EXPECT_EQ(DigestOfRandomOperations<long double>(ToLongDouble, x87::FromLongDouble, NativeRoot),
+    EXPECT_EQ(DigestOfOperations<long double>(ToLongDouble, x87::FromLongDouble, NativeRoot),
               kRecordedDigest);
   }
 }
