@@ -64,6 +64,9 @@ void BM_Store(benchmark::State& state) {
 void BM_FromSingle(benchmark::State& state) {
   Operations(state, [](Extended a, Extended) { return Extended{Store(a)}; });
 }
+void BM_TwoToThe(benchmark::State& state) {
+  Operations(state, [](Extended a, Extended b) { return TwoToThe(Divide(a, b)); });
+}
 BENCHMARK(BM_Add);
 BENCHMARK(BM_Subtract);
 BENCHMARK(BM_Multiply);
@@ -71,13 +74,16 @@ BENCHMARK(BM_Divide);
 BENCHMARK(BM_SquareRoot);
 BENCHMARK(BM_Store);
 BENCHMARK(BM_FromSingle);
+BENCHMARK(BM_TwoToThe);
 
-// The nine rows of a 50 mm chart from f/1.8 to f/22 focused at 120 inches.
+// The nine rows of a 50 mm chart from f/1.8 to f/22 focused at 120 inches, in full stops; and
+// its 22 rows in third stops.
 void BM_ChartRows(benchmark::State& state) {
-  const DepthOfFieldValues values{50, 1.8f, 22, 120};
+  DepthOfFieldValues values{50, 1.8f, 22, 120};
+  values.RowsPerStop = static_cast<int>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(ChartRows(values));
 }
-BENCHMARK(BM_ChartRows);
+BENCHMARK(BM_ChartRows)->Arg(1)->Arg(3);
 
 void BM_RequiredAperture(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ComputeRequiredAperture(50, 100, 150));

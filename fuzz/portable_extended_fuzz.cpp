@@ -53,7 +53,7 @@ void CheckOperation(FuzzedDataProvider& data) {
   const long double x = ToLongDouble(a);
   const long double y = ToLongDouble(b);
   const std::string pair = Describe(a) + ", " + Describe(b);
-  switch (data.ConsumeIntegralInRange<int>(0, 8)) {
+  switch (data.ConsumeIntegralInRange<int>(0, 9)) {
     case 0:
       return RequireSame(a + b, x + y, "sum of " + pair);
     case 1:
@@ -76,6 +76,21 @@ void CheckOperation(FuzzedDataProvider& data) {
     case 7:
       return Require((a < b) == (x < y) && (a == b) == (x == y),
                      "the portable type orders as long double does", pair);
+    case 8: {
+      // Not rounded once by either type: a few units in the last place apart, and the same
+      // once stored as a single.
+      const long double native = std::exp2(x);
+      const PortableExtended portable = Exp2(a);
+      const bool close =
+          std::isinf(native) || native == 0 || std::isnan(native)
+              ? x87::Same(portable, native)
+              : std::fabs(ToLongDouble(portable) - native) <= std::ldexp(std::fabs(native), -61);
+      return Require(
+          close && x87::SameFloat(static_cast<float>(portable), static_cast<float>(native)),
+          "2 to the power agrees with long double",
+          Describe(a) + " gave " + Describe(portable) + ", long double " +
+              Describe(x87::FromLongDouble(native)));
+    }
     default: {
       const auto significand = data.ConsumeIntegral<std::uint64_t>();
       const int power = data.ConsumeIntegralInRange<int>(-5000, 5000);

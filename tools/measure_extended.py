@@ -14,7 +14,9 @@ FIGURES = (
     ("SquareRoot", "one square root (SquareRoot)"),
     ("Store", "a division stored as a single (Store)"),
     ("FromSingle", "a single stored and widened again"),
-    ("ChartRows", "the nine rows of a depth-of-field chart"),
+    ("TwoToThe", "a quotient as a power of two (TwoToThe)"),
+    ("ChartRows/1", "the nine rows of a depth-of-field chart"),
+    ("ChartRows/3", "its 22 rows in third stops"),
     ("RequiredAperture", "the required aperture"),
     ("FlashTable", "the flash table of ten units"),
 )

@@ -320,6 +320,36 @@ TEST_F(PortableExtendedTest, DecimalsAreReadAsTheLibraryReadsThem) {
   check(11897314953572318u, 4916);   // beyond it
 }
 
+// Powers of two are not rounded once by either type: they must agree to a few units in the
+// last place, and exactly once stored, at the fractions of a stop and at random exponents.
+TEST_F(PortableExtendedTest, PowersOfTwoAgreeToTheLastPlacesAndOnceStored) {
+  std::vector<PortableExtended> exponents;
+  for (int per_doubling = 2; per_doubling <= 6; per_doubling += 2) {
+    for (int step = 0; step < per_doubling; ++step) {
+      exponents.push_back(PortableExtended(step) / per_doubling);
+    }
+  }
+  RandomOperands random(99);
+  for (int i = 0; i < 20000; ++i) {
+    exponents.push_back(PortableExtended(random.Draw<std::int64_t>() >> 20) /
+                        (std::int64_t{1} << 40));
+  }
+  for (const PortableExtended exponent : {-16445, -16444, -16383, -16382, 16383, 16384}) {
+    exponents.push_back(exponent);
+  }
+  for (const PortableExtended exponent : exponents) {
+    const PortableExtended portable = Exp2(exponent);
+    const long double native = std::exp2(ToLongDouble(exponent));
+    const long double error = std::fabs(ToLongDouble(portable) - native);
+    const bool close = std::isinf(native) || native == 0
+                           ? Same(portable, native)
+                           : error <= std::ldexp(std::fabs(native), -61);
+    Expect(close && x87::SameFloat(static_cast<float>(portable), static_cast<float>(native)),
+           "2 to the " + Describe(exponent) + ": " + Describe(portable) + ", long double " +
+               Describe(x87::FromLongDouble(native)));
+  }
+}
+
 TEST(PortableExtendedValueTest, ExactConversionsAndOrder) {
   EXPECT_EQ(static_cast<float>(PortableExtended(0.1f)), 0.1f);
   EXPECT_EQ(static_cast<double>(PortableExtended(-2.5)), -2.5);
