@@ -36,6 +36,7 @@ endif
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test build deps configure bench clean format install package package-test \
+        package-check-deps \
         fuzz fuzz-deps fuzz-build exhaustive
 
 run: build
@@ -84,10 +85,20 @@ install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # A Debian package in $(BUILD_DIR), and a check that it unpacks into a root of its own and runs.
+# Its file dates are the last commit's, so that one commit always gives the same package.
 package: build
-	cd $(BUILD_DIR) && cpack -G DEB
+	cd $(BUILD_DIR) && SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null)} \
+	  cpack -G DEB
 
-package-test: package
+# The distribution's checkers for package-test: lintian, and hardening-check from devscripts.
+PACKAGE_CHECK_PACKAGES := lintian devscripts
+
+package-check-deps: deps
+	$(call install-missing,$(PACKAGE_CHECK_PACKAGES),--no-install-recommends)
+
+# The package unpacks into a root of its own and runs there; lintian and hardening-check find
+# nothing to object to; two clean builds of the commit give the same bytes.
+package-test: package package-check-deps
 	@root=$$(mktemp -d) && trap 'rm -rf "$$root"' EXIT && \
 	deb=$$(ls -t $(BUILD_DIR)/lumivant_*.deb | head -n 1) && \
 	dpkg -x "$$deb" "$$root" && \
@@ -98,6 +109,8 @@ package-test: package
 	test -s "$$root/usr/share/bash-completion/completions/lumivant" && \
 	dpkg-deb -f "$$deb" Depends Installed-Size
 	@tools/package_module_test.sh $(BUILD_DIR)
+	@tools/check_package.sh "$$(ls -t $(BUILD_DIR)/lumivant_*.deb | head -n 1)"
+	@tools/check_reproducible.sh $(JOBS)
 
 # Every benchmark and measuring program of the project, as one table.
 # dialog is the menu the start is measured against; without root the bench says it is absent.
@@ -125,9 +138,14 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS ?= 60
 FUZZ_DIR := build-fuzz
 FUZZ_CXX := clang++
+# The distribution's hardening flags as in every build, without fortification (as under the
+# sanitizers there: AddressSanitizer checks every access).
+FUZZ_HARDENING = $(filter-out -g -O%,$(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all \
+                   dpkg-buildflags --get CXXFLAGS)) -fstack-clash-protection -fcf-protection
+FUZZ_LDFLAGS = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
 FUZZ_FLAGS = -std=c++20 -g -O2 -fno-omit-frame-pointer -Wall -Wextra -Wpedantic -Werror \
              -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc -I. -MMD \
-             $(shell pkg-config --cflags ncursesw)
+             $(FUZZ_HARDENING) $(shell pkg-config --cflags ncursesw)
 FUZZ_TARGETS := $(patsubst fuzz/%.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 FUZZ_SOURCES := $(wildcard src/console/*.cpp) src/terminal/key_decoder.cpp
 FUZZ_OBJECTS := $(patsubst src/%.cpp,$(FUZZ_DIR)/obj/%.o,$(FUZZ_SOURCES))
@@ -147,7 +165,7 @@ $(FUZZ_DIR)/obj/%.o: src/%.cpp
 
 $(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp $(FUZZ_OBJECTS)
 	@mkdir -p $(dir $@)
-	$(FUZZ_CXX) $(FUZZ_FLAGS) -fsanitize=fuzzer $< $(FUZZ_OBJECTS) \
+	$(FUZZ_CXX) $(FUZZ_FLAGS) $(FUZZ_LDFLAGS) -fsanitize=fuzzer $< $(FUZZ_OBJECTS) \
 	  $(shell pkg-config --libs ncursesw) -o $@
 
 # Kept between runs: make would otherwise remove them as intermediate files.

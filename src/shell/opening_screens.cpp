@@ -21,9 +21,9 @@ const std::array<NoticeLine, 18> kNoticeLines = {{
     {1, "stake a shoot on it. Reports of faults and ideas for new features are welcome"},
     {1, "at the address below. Thank you for using LUMIVANT, and good light to you."},
     {0, ""},
-    {33, "The LUMIVANT authors"},
-    {34, "Project mailbox"},
-    {26, "reachable through the project's home page"},
+    {33, LUMIVANT_CONTACT_NAME},
+    {34, LUMIVANT_CONTACT_ADDRESS},
+    {26, "Please give the version shown above."},
     {0, ""},
     {34, "press any key"},
 }};

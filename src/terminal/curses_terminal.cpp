@@ -540,10 +540,16 @@ struct CursesTerminal::Curses {
     clearok(curscr, TRUE);  // terminals rearrange their contents on a resize: paint it all
   }
 
-  // A hang-up, the end of input, or Ctrl+C while the screen cannot be shown.
+  // A hang-up, or the end of input.
   [[noreturn]] void EndWithFailure() {
     Restore();
     throw ProgramExit{1};
+  }
+
+  // Ctrl+C while the screen cannot be shown: the user's way out, as anywhere else.
+  [[noreturn]] void EndAtUsersWish() {
+    Restore();
+    throw ProgramExit{0};
   }
 
   // The next input; nothing when `timeout_ms` (not -1) passed without one. Bytes, not
@@ -585,7 +591,7 @@ struct CursesTerminal::Curses {
           case DecodedInput::Kind::Key:
             if (Fits(screen_model)) return input.key;
             // The screen cannot be shown: a key would act on what the user cannot see.
-            if (input.key == Key::Character(kCtrlC)) EndWithFailure();
+            if (input.key == Key::Character(kCtrlC)) EndAtUsersWish();
             beep();
             break;
         }

@@ -15,7 +15,7 @@ namespace lumivant {
 // terminal (or one of 24 rows while row 25 is in use) shows a request to enlarge it instead of
 // the screen; keys
 // typed meanwhile are refused with a beep (they would act on a screen the user cannot see),
-// except Ctrl+C, which ends the program with status 1.
+// except Ctrl+C, which ends the program with status 0, as Ctrl+C does elsewhere.
 //
 // The graphics mode is shown as a picture over the 80 x 25 area: in pixels where the terminal
 // says it can show them (sixel, or the kitty protocol where the environment names a terminal

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -164,6 +165,23 @@ TEST_F(ProgramTest, CtrlCAtAPromptEndsWithStatusZero) {
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+// The message that the terminal is too small is left with Ctrl+C as a prompt is: status 0 and
+// the terminal as it was.
+TEST(SizeMessageTest, CtrlCEndsTheProgramWithStatusZeroAndTheTerminalRestored) {
+  SessionOptions options = WithoutTitle();
+  options.columns = 79;
+  PtySession session(kProgram, options);
+  ASSERT_TRUE(session.WaitForText("Please enlarge it, or press Ctrl+C to quit."));
+  session.Type("\x03");
+  const auto status = session.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_FALSE(session.alt_screen());
+  EXPECT_TRUE(session.Cursor().visible);
+  EXPECT_EQ(session.Modes().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
 }
 
 // The program sets the cursor style at prompts; when it ends it hands the terminal back its own

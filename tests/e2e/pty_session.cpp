@@ -1,6 +1,7 @@
 #include "e2e/pty_session.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -118,14 +119,31 @@ PtySession::PtySession(const std::string& program, SessionOptions options)
 }
 
 PtySession::~PtySession() {
-  if (!wait_status_ && pid_ > 0) {
-    kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+  if (!wait_status_ && pid_ > 0) EndAtTeardown();
+  // A leak checker reports at the program's exit, on its standard error: the terminal.
+  const std::size_t report = output_.find("ERROR: LeakSanitizer");
+  if (report != std::string::npos) {
+    ADD_FAILURE() << "the program leaked:\n" << output_.substr(report);
   }
   if (slave_ >= 0) close(slave_);
   if (master_ >= 0) close(master_);
   if (vterm_ != nullptr) vterm_free(vterm_);
+}
+
+// A program the test left running ends as when its terminal window is closed: on SIGHUP it
+// leaves through its normal exit, where a leak checker sees the run, which SIGTERM or SIGKILL
+// would end before. The terminal stays open, so that what the program writes at its exit can
+// be read. Only a program that does not end within the wait is killed.
+void PtySession::EndAtTeardown() {
+  constexpr milliseconds kHangUpWait(10000);
+  kill(pid_, SIGHUP);
+  if (WaitForExit(kHangUpWait)) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  wait_status_ = status;
+  ADD_FAILURE() << "the program did not end within " << kHangUpWait.count()
+                << " ms of a hang-up and was killed";
 }
 
 void PtySession::WriteToProgram(const char* bytes, std::size_t length) {

@@ -100,6 +100,8 @@ class PtySession {
   termios Modes() const;
 
  private:
+  // Ends the program a test has left running, as a user can, so that it exits normally.
+  void EndAtTeardown();
   // Reads what is there within `timeout`; false if nothing came.
   bool Pump(milliseconds timeout);
   void WriteToProgram(const char* bytes, std::size_t length);

@@ -340,8 +340,10 @@ TEST(TerminalTest, CtrlCEndsTheProgramWhileTheTerminalIsTooSmall) {
   const auto status = session.WaitForExit();
   ASSERT_TRUE(status.has_value());
   ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_FALSE(session.alt_screen());
+  EXPECT_TRUE(session.Cursor().visible);
+  EXPECT_EQ(session.Modes().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
 }
 
 TEST(TerminalTest, KeysTypedDuringAPauseAreDiscarded) {

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Checks a Debian package as the distribution's maintainers do:
+#   tools/check_package.sh PACKAGE.deb
+# lintian (pedantic) finds no error and no warning, and hardening-check finds every protection
+# on every ELF file in the package (the program and any module). Control-flow protection is not
+# required: the code is compiled with it, but the linker marks a program only when every object
+# in it is marked, and this C library's start files (Scrt1.o, crti.o) are not.
+# The exit status is 1 when a check failed.
+set -euo pipefail
+deb=$1
+
+echo "lintian --pedantic $(basename "$deb"):"
+lintian_status=0
+report=$(lintian --pedantic --info --fail-on error,warning "$deb" 2>&1) || lintian_status=$?
+# lintian says it runs as root on standard error: no finding about the package.
+printf '%s\n' "$report" | grep -v '^running with root privileges is not recommended!$' || true
+if [ "$lintian_status" != 0 ]; then
+  echo "lintian: errors or warnings"
+  exit 1
+fi
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg -x "$deb" "$root"
+elf_files=0
+while IFS= read -r -d '' file; do
+  [ "$(head -c 4 "$file" | od -An -tx1 | tr -d ' \n')" = 7f454c46 ] || continue
+  elf_files=$((elf_files + 1))
+  hardening-check --nocfprotection "$file" | sed "s|$root||"
+  # Exit status 1 when a required protection is missing; the report above says which.
+  hardening-check --quiet --nocfprotection "$file" >/dev/null || exit 1
+done < <(find "$root" -type f -print0 | sort -z)
+if [ "$elf_files" = 0 ]; then
+  echo "no ELF file in $deb"
+  exit 1
+fi

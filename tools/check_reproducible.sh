@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the checked-out commit twice, each time from a clean checkout in a folder of its own
+# (of different names and depths), and compares: the programs must be the same byte for byte,
+# and so must the Debian packages, made with SOURCE_DATE_EPOCH set from the commit's date.
+#   tools/check_reproducible.sh [JOBS]
+# The exit status is 1 when anything differs.
+set -euo pipefail
+jobs=${1:-2}
+source_dir=$(git rev-parse --show-toplevel)
+commit=$(git -C "$source_dir" rev-parse HEAD)
+SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct "$commit")
+export SOURCE_DATE_EPOCH
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# The program and its package from a fresh checkout in folder $1 of the scratch folder.
+build_in() {
+  local dir=$scratch/$1
+  git clone --quiet --no-checkout "$source_dir" "$dir"
+  git -C "$dir" checkout --quiet "$commit"
+  cmake -S "$dir" -B "$dir/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+    -DLUMIVANT_BENCH=OFF >"$dir.log" 2>&1
+  cmake --build "$dir/build" -j "$jobs" >>"$dir.log" 2>&1
+  (cd "$dir/build" && cpack -G DEB >>"$dir.log" 2>&1)
+}
+
+first=one
+second=another/build-folder
+mkdir -p "$scratch/another"
+build_in "$first" & first_pid=$!
+build_in "$second" & second_pid=$!
+failed=0
+wait "$first_pid" || { echo "build in $first failed:"; tail -n 20 "$scratch/$first.log"; failed=1; }
+wait "$second_pid" || { echo "build in $second failed:"; tail -n 20 "$scratch/$second.log"; failed=1; }
+[ "$failed" = 0 ] || exit 1
+
+status=0
+for file in lumivant "lumivant_*_*.deb"; do
+  # shellcheck disable=SC2086  # the package's name is a pattern
+  a=$(ls "$scratch/$first/build/"$file)
+  b=$(ls "$scratch/$second/build/"$file)
+  if cmp "$a" "$b"; then
+    echo "$(basename "$a"): the same in both builds ($(sha256sum <"$a" | cut -c1-16))"
+  else
+    status=1
+  fi
+done
+exit "$status"
