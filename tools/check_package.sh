@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Checks a Debian package as the distribution's maintainers do:
-#   tools/check_package.sh PACKAGE.deb
+#   tools/check_package.sh PACKAGE.deb [PROGRAM]
 # lintian (pedantic) finds no error and no warning, and hardening-check finds every protection
 # on every ELF file in the package (the program and any module). Control-flow protection is not
 # required: the code is compiled with it, but the linker marks a program only when every object
-# in it is marked, and this C library's start files (Scrt1.o, crti.o) are not.
+# in it is marked, and this C library's start files (Scrt1.o, crti.o) are not. Stack clash
+# protection shows only in functions with large frames; PROGRAM, the packaged program before
+# stripping, shows in its debug information that every unit was compiled with both.
 # The exit status is 1 when a check failed.
 set -euo pipefail
 deb=$1
+program=${2:-}
 
 echo "lintian --pedantic $(basename "$deb"):"
 lintian_status=0
@@ -33,4 +36,14 @@ done < <(find "$root" -type f -print0 | sort -z)
 if [ "$elf_files" = 0 ]; then
   echo "no ELF file in $deb"
   exit 1
+fi
+
+if [ -n "$program" ]; then
+  producers=$(readelf --debug-dump=info "$program" | grep 'DW_AT_producer.*GNU C++' || true)
+  units=$(printf '%s\n' "$producers" | grep -c . || true)
+  unprotected=$(printf '%s\n' "$producers" |
+    grep -c -v -e '-fstack-clash-protection.*-fcf-protection' -e '^$' || true)
+  echo "$(basename "$program"): $units compiled units, $unprotected of them without stack clash" \
+    "or control-flow protection"
+  [ "$units" -gt 0 ] && [ "$unprotected" = 0 ] || exit 1
 fi
