@@ -14,7 +14,7 @@ program=${2:-}
 
 echo "lintian --pedantic $(basename "$deb"):"
 lintian_status=0
-report=$(lintian --pedantic --info --fail-on error,warning "$deb" 2>&1) || lintian_status=$?
+report=$(lintian --pedantic --display-info --fail-on error,warning "$deb" 2>&1) || lintian_status=$?
 # lintian says it runs as root on standard error: no finding about the package.
 printf '%s\n' "$report" | grep -v '^running with root privileges is not recommended!$' || true
 if [ "$lintian_status" != 0 ]; then
