@@ -131,9 +131,10 @@ PtySession::~PtySession() {
 }
 
 // A program the test left running ends as when its terminal window is closed: on SIGHUP it
-// leaves through its normal exit, where a leak checker sees the run, which SIGTERM or SIGKILL
-// would end before. The terminal stays open, so that what the program writes at its exit can
-// be read. Only a program that does not end within the wait is killed.
+// leaves through its normal exit, where a leak checker looks at the run (SIGTERM ends it by the
+// signal once the terminal is restored, SIGKILL at once: neither reaches the exit). The
+// terminal stays open, so that what the program writes at its exit can be read. Only a program
+// that does not end within the wait is killed.
 void PtySession::EndAtTeardown() {
   constexpr milliseconds kHangUpWait(10000);
   kill(pid_, SIGHUP);
