@@ -6,7 +6,8 @@
 # The exit status is 1 when anything differs.
 set -euo pipefail
 jobs=${1:-2}
-source_dir=$(git rev-parse --show-toplevel)
+source_dir=$(git rev-parse --show-toplevel 2>/dev/null) ||
+  { echo "check_reproducible.sh: builds a commit, so it needs a git checkout"; exit 1; }
 commit=$(git -C "$source_dir" rev-parse HEAD)
 SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct "$commit")
 export SOURCE_DATE_EPOCH
