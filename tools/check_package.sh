@@ -16,7 +16,9 @@ echo "lintian --pedantic $(basename "$deb"):"
 lintian_status=0
 report=$(lintian --pedantic --display-info --fail-on error,warning "$deb" 2>&1) || lintian_status=$?
 # lintian says it runs as root on standard error: no finding about the package.
-printf '%s\n' "$report" | grep -v '^running with root privileges is not recommended!$' || true
+findings=$(printf '%s\n' "$report" | grep -v '^running with root privileges is not recommended!$' ||
+  true)
+echo "${findings:- no tags}"
 if [ "$lintian_status" != 0 ]; then
   echo "lintian: errors or warnings"
   exit 1
