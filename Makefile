@@ -109,7 +109,8 @@ package-test: package package-check-deps
 	test -s "$$root/usr/share/bash-completion/completions/lumivant" && \
 	dpkg-deb -f "$$deb" Depends Installed-Size
 	@tools/package_module_test.sh $(BUILD_DIR)
-	@tools/check_package.sh "$$(ls -t $(BUILD_DIR)/lumivant_*.deb | head -n 1)" $(BUILD_DIR)/lumivant
+	@tools/check_package.sh "$$(ls -t $(BUILD_DIR)/lumivant_*.deb | head -n 1)" \
+	  $(BUILD_DIR)/lumivant $(wildcard $(BUILD_DIR)/modules/*.so)
 	@tools/check_reproducible.sh $(JOBS)
 
 # Every benchmark and measuring program of the project, as one table.
