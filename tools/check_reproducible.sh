@@ -36,12 +36,11 @@ wait "$second_pid" || { echo "build in $second failed:"; tail -n 20 "$scratch/$s
 [ "$failed" = 0 ] || exit 1
 
 status=0
-for file in lumivant "lumivant_*_*.deb"; do
-  # shellcheck disable=SC2086  # the package's name is a pattern
-  a=$(ls "$scratch/$first/build/"$file)
-  b=$(ls "$scratch/$second/build/"$file)
-  if cmp "$a" "$b"; then
-    echo "$(basename "$a"): the same in both builds ($(sha256sum <"$a" | cut -c1-16))"
+# The program, its modules and the package, as the first build made them.
+compared=$(cd "$scratch/$first/build" && ls lumivant modules/*.so lumivant_*_*.deb 2>/dev/null)
+for file in $compared; do
+  if cmp "$scratch/$first/build/$file" "$scratch/$second/build/$file"; then
+    echo "$file: the same in both builds ($(sha256sum <"$scratch/$first/build/$file" | cut -c1-16))"
   else
     status=1
   fi
