@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the checked-out commit twice, each time from a clean checkout in a folder of its own
-# (of different names and depths), and compares: the programs must be the same byte for byte,
-# and so must the Debian packages, made with SOURCE_DATE_EPOCH set from the commit's date.
+# (of different names and depths), and compares: the programs and modules must be the same byte
+# for byte, and so must the Debian packages, made with SOURCE_DATE_EPOCH set from the commit's
+# date.
 #   tools/check_reproducible.sh [JOBS]
 # The exit status is 1 when anything differs.
 set -euo pipefail
