@@ -26,9 +26,8 @@ BUILD_DIR := $(BUILD_DIR:build%=build-arm64%)
 CMAKE_FLAGS += -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DLUMIVANT_BENCH=OFF \
                -DLUMIVANT_END_TO_END_TESTS=OFF
 CROSS_PACKAGES := g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static \
-                  libncurses-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libchafa-dev:arm64 \
-                  libglib2.0-dev:arm64 libpng-dev:arm64 libcups2-dev:arm64 libvterm-dev:arm64 \
-                  libexpat1-dev:arm64
+                  libncurses-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libpng-dev:arm64 \
+                  libcups2-dev:arm64 libvterm-dev:arm64 libexpat1-dev:arm64
 else ifneq ($(ARCH),)
 $(error ARCH=$(ARCH): only arm64 can be cross-built)
 endif
