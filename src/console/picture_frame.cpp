@@ -47,6 +47,10 @@ void PictureFrame::SetPixel(int x, int y, std::uint8_t colour) {
   if (Inside(x, y)) pixels_[Index(x, y)] = colour & 3;
 }
 
+void PictureFrame::SetPixels(const std::uint8_t* pixels) {
+  for (int i = 0; i < kPixelCount; ++i) pixels_[i] = pixels[i] & 3;
+}
+
 void PictureFrame::DrawRectangle(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   const auto [left, right] = std::minmax(x1, x2);
   const auto [top, bottom] = std::minmax(y1, y2);

@@ -36,6 +36,12 @@ class PictureFrame {
   std::uint8_t Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
   void SetPixel(int x, int y, std::uint8_t colour);
 
+  // All pixels at once, a byte each (colours 0 to 3), row by row from the top left: what
+  // crosses to the picture module, which takes them whole rather than pixel by pixel.
+  static constexpr int kPixelCount = kWidth * kHeight;
+  const std::uint8_t* pixels() const { return pixels_.data(); }
+  void SetPixels(const std::uint8_t* pixels);
+
   // The outline through the two corner points, one pixel wide.
   void DrawRectangle(int x1, int y1, int x2, int y2, std::uint8_t colour);
 

@@ -16,15 +16,6 @@ void AppendBytes(void* context, const char* bytes, size_t count) {
   static_cast<std::string*>(context)->append(bytes, count);
 }
 
-std::vector<std::uint8_t> PixelsOf(const PictureFrame& frame) {
-  std::vector<std::uint8_t> pixels;
-  pixels.reserve(static_cast<std::size_t>(PictureFrame::kWidth) * PictureFrame::kHeight);
-  for (int y = 0; y < PictureFrame::kHeight; ++y) {
-    for (int x = 0; x < PictureFrame::kWidth; ++x) pixels.push_back(frame.Pixel(x, y));
-  }
-  return pixels;
-}
-
 std::vector<std::uint8_t> CellsOf(const Screen& screen) {
   std::vector<std::uint8_t> cells;
   cells.reserve(static_cast<std::size_t>(Screen::kRows) * Screen::kGraphicsColumns);
@@ -72,9 +63,8 @@ const PictureModule* PictureModule::Load(std::string& failure) {
 std::string PictureModule::Bytes(const Screen& screen, const PictureSetting& setting,
                                  const PictureArea& area) const {
   if (screen.picture() == nullptr) return {};
-  const std::vector<std::uint8_t> pixels = PixelsOf(*screen.picture());
   const std::vector<std::uint8_t> cells = CellsOf(screen);
-  const PictureScreenData screen_data{pixels.data(), cells.data()};
+  const PictureScreenData screen_data{screen.picture()->pixels(), cells.data()};
   const PictureSettingData setting_data = DataOf(setting);
   const PictureAreaData area_data = DataOf(area);
   std::string bytes;
@@ -92,9 +82,8 @@ std::string PictureModule::RemovalBytes(const PictureSetting& setting) const {
 }
 
 void PictureModule::WritePng(const PictureFrame& frame, const std::string& path) const {
-  const std::vector<std::uint8_t> pixels = PixelsOf(frame);
   std::string message;
-  if (calls_.write_png(pixels.data(), path.c_str(), AppendBytes, &message) != 0) {
+  if (calls_.write_png(frame.pixels(), path.c_str(), AppendBytes, &message) != 0) {
     throw std::runtime_error(message);
   }
 }

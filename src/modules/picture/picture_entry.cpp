@@ -14,14 +14,6 @@ namespace lumivant {
 
 namespace {
 
-void FillFrame(PictureFrame& frame, const uint8_t* pixels) {
-  for (int y = 0; y < PictureFrame::kHeight; ++y) {
-    for (int x = 0; x < PictureFrame::kWidth; ++x) {
-      frame.SetPixel(x, y, pixels[y * PictureFrame::kWidth + x]);
-    }
-  }
-}
-
 // The texts go in first: writing a character draws its glyph in the frame, and the frame must
 // end up as the program's, pixel for pixel.
 Screen ScreenOf(const PictureScreenData& data) {
@@ -36,7 +28,7 @@ Screen ScreenOf(const PictureScreenData& data) {
       screen.PutCharacter(code);
     }
   }
-  FillFrame(*screen.picture(), data.pixels);
+  screen.picture()->SetPixels(data.pixels);
   return screen;
 }
 
@@ -82,7 +74,7 @@ int RemovalBytesCall(const PictureSettingData* setting, PictureByteSink sink, vo
 int WritePngCall(const uint8_t* pixels, const char* path, PictureByteSink sink, void* context) {
   return Guarded(sink, context, [&] {
     PictureFrame frame;
-    FillFrame(frame, pixels);
+    frame.SetPixels(pixels);
     WritePicturePng(frame, path);
     return 0;
   });
