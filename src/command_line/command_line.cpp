@@ -9,7 +9,7 @@ namespace lumivant {
 
 namespace {
 
-// getopt_long's own table: one `option` per spec, the spec's index as its code (past every
+// getopt_long's own table: one `option` per rule, the rule's index as its code (past every
 // character code, so that a short option's code is never mistaken for it).
 constexpr int kFirstLongCode = 256;
 
@@ -18,19 +18,19 @@ struct GetoptTable {
   std::vector<option> long_options;
   std::string short_options = "+:";  // in order, no permuting; ':' for a missing value
 
-  explicit GetoptTable(std::span<const OptionSpec> specs) {
-    names.reserve(specs.size());
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-      names.emplace_back(specs[i].name);
+  explicit GetoptTable(std::span<const OptionRule> rules) {
+    names.reserve(rules.size());
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+      names.emplace_back(rules[i].name);
       // An optional value is asked for as a required one: getopt_long takes an optional value
       // only after "=", where the next word is meant too; Take() gives a word back that is no
       // value.
-      const int has_arg = specs[i].value == OptionValue::None ? no_argument : required_argument;
+      const int has_arg = rules[i].value == OptionValue::None ? no_argument : required_argument;
       long_options.push_back(
           {names.back().c_str(), has_arg, nullptr, kFirstLongCode + static_cast<int>(i)});
-      if (specs[i].short_name != 0) {
-        short_options += specs[i].short_name;
-        if (specs[i].value != OptionValue::None) short_options += ':';
+      if (rules[i].short_name != 0) {
+        short_options += rules[i].short_name;
+        if (rules[i].value != OptionValue::None) short_options += ':';
       }
     }
     long_options.push_back({nullptr, 0, nullptr, 0});
@@ -46,8 +46,8 @@ std::string Quoted(std::string_view text) {
 // never reaches it.
 class OptionWordReader {
  public:
-  OptionWordReader(std::span<const OptionSpec> specs, ParsedWords& parsed)
-      : specs_(specs), table_(specs), parsed_(parsed) {}
+  OptionWordReader(std::span<const OptionRule> rules, ParsedWords& parsed)
+      : rules_(rules), table_(rules), parsed_(parsed) {}
 
   // Gives the number of words used: 1, or 2 where the next word was the option's value.
   std::size_t Read(const std::string& word, const std::string* next) {
@@ -76,48 +76,48 @@ class OptionWordReader {
     const int found = code == '?' || code == ':' ? optopt : code;  // 0: no such option
     // getopt_long also takes the start of a name ("--form" for "--format"); this program does
     // not, so that an option added later never changes what a command line meant.
-    if (found == 0 || (found >= kFirstLongCode && name.substr(2) != SpecOf(found).name)) {
+    if (found == 0 || (found >= kFirstLongCode && name.substr(2) != RuleOf(found).name)) {
       Problem("unknown option " + Quoted(name));
       return true;
     }
-    if (code == ':') return TakeMissingValue(SpecOf(found), word);
+    if (code == ':') return TakeMissingValue(RuleOf(found), word);
     if (code == '?') {
       Problem(found >= kFirstLongCode ? "option " + Quoted(name) + " takes no value"
                                       : "unknown option " + Quoted(std::string{'-', char(found)}));
       return true;
     }
-    const OptionSpec& spec = SpecOf(code);
-    if (spec.value == OptionValue::None) {
-      parsed_.options.push_back({spec.name, std::nullopt});
+    const OptionRule& rule = RuleOf(code);
+    if (rule.value == OptionValue::None) {
+      parsed_.options.push_back({rule.name, std::nullopt});
       return true;
     }
-    if (optarg == next_ && IsOptionWord(optarg)) return TakeMissingValue(spec, word);
-    parsed_.options.push_back({spec.name, std::string(optarg)});
+    if (optarg == next_ && IsOptionWord(optarg)) return TakeMissingValue(rule, word);
+    parsed_.options.push_back({rule.name, std::string(optarg)});
     return true;
   }
 
-  bool TakeMissingValue(const OptionSpec& spec, const std::string& word) {
-    if (spec.value == OptionValue::Optional) {
-      parsed_.options.push_back({spec.name, std::nullopt});
+  bool TakeMissingValue(const OptionRule& rule, const std::string& word) {
+    if (rule.value == OptionValue::Optional) {
+      parsed_.options.push_back({rule.name, std::nullopt});
     } else {
       Problem("option " + Quoted(word) + " needs a value");
     }
     return false;
   }
 
-  const OptionSpec& SpecOf(int code) const {
-    if (code >= kFirstLongCode) return specs_[static_cast<std::size_t>(code - kFirstLongCode)];
-    for (const OptionSpec& spec : specs_) {
-      if (spec.short_name == code) return spec;
+  const OptionRule& RuleOf(int code) const {
+    if (code >= kFirstLongCode) return rules_[static_cast<std::size_t>(code - kFirstLongCode)];
+    for (const OptionRule& rule : rules_) {
+      if (rule.short_name == code) return rule;
     }
-    return specs_.front();  // getopt_long gives only the short options it was handed
+    return rules_.front();  // getopt_long gives only the short options it was handed
   }
 
   void Problem(std::string text) {
     if (parsed_.problem.empty()) parsed_.problem = std::move(text);
   }
 
-  std::span<const OptionSpec> specs_;
+  std::span<const OptionRule> rules_;
   GetoptTable table_;
   ParsedWords& parsed_;
   const char* next_ = nullptr;  // the next word as getopt_long holds it
@@ -134,7 +134,7 @@ bool IsOptionWord(std::string_view word) {
   return word.size() > 1 && word[0] == '-' && !IsNumberWord(word);
 }
 
-ParsedWords ParseWords(const std::vector<std::string>& words, std::span<const OptionSpec> options) {
+ParsedWords ParseWords(const std::vector<std::string>& words, std::span<const OptionRule> options) {
   ParsedWords parsed;
   OptionWordReader reader(options, parsed);
   for (std::size_t i = 0; i < words.size();) {

@@ -16,7 +16,7 @@ enum class OptionValue {
   Optional,  // --printer [PATH]: without one the option stands alone
 };
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;  // "format" for --format
   OptionValue value = OptionValue::None;
   char short_name = 0;  // 'h' for -h
@@ -39,7 +39,7 @@ struct ParsedWords {
 // and then a digit or a point is a number ("-60", "-.5") and so an argument; "-" alone is an
 // argument. Option names are taken whole, never shortened. After a problem the words are still
 // sorted, so that the caller can tell which command it was meant for.
-ParsedWords ParseWords(const std::vector<std::string>& words, std::span<const OptionSpec> options);
+ParsedWords ParseWords(const std::vector<std::string>& words, std::span<const OptionRule> options);
 
 // True for a word that ParseWords reads as an option (or a run of short options).
 bool IsOptionWord(std::string_view word);

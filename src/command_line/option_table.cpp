@@ -37,7 +37,7 @@ CommandSet CommandOf(const std::string& name) {
 
 unsigned TakenBy(std::string_view option) {
   for (const ProgramOption& known : kProgramOptions) {
-    if (known.spec.name == option) return known.taken_by;
+    if (known.rule.name == option) return known.taken_by;
   }
   return 0;
 }
@@ -58,9 +58,9 @@ std::optional<std::string> CommandLine::Value(std::string_view option) const {
 }
 
 CommandLine ReadCommandLine(const std::vector<std::string>& words) {
-  std::vector<OptionSpec> specs;
-  for (const ProgramOption& option : kProgramOptions) specs.push_back(option.spec);
-  ParsedWords parsed = ParseWords(words, specs);
+  std::vector<OptionRule> rules;
+  for (const ProgramOption& option : kProgramOptions) rules.push_back(option.rule);
+  ParsedWords parsed = ParseWords(words, rules);
 
   CommandLine line;
   line.arguments = std::move(parsed.arguments);

@@ -31,7 +31,7 @@ struct CommandName {
 extern const std::vector<CommandName> kCommandNames;
 
 struct ProgramOption {
-  OptionSpec spec;
+  OptionRule rule;
   unsigned taken_by;  // a CommandSet
 };
 
