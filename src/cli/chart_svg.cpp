@@ -82,10 +82,9 @@ std::vector<Band> Bands(const DepthOfFieldValues& values) {
   std::vector<Band> bands;
   for (const ChartRow& row : ChartRows(values)) {
     const RowDistances& d = row.distances;
-    Band band{row.Aperture, WrittenDistance(values, d.NearLimit), std::nullopt,
-              WrittenDistance(values, d.HyperfocalDistance), ""};
-    const std::string near = ChartDigits(WrittenDistance(values, d.NearLimit));
-    band.title = "f/" + ChartDigits(row.Aperture) + ": " + near + " to ";
+    const float near = WrittenDistance(values, d.NearLimit);
+    Band band{row.Aperture, near, std::nullopt, WrittenDistance(values, d.HyperfocalDistance), ""};
+    band.title = "f/" + ChartDigits(row.Aperture) + ": " + ChartDigits(near) + " to ";
     // As on the chart, a far limit of zero is finite; only a negative one is INFINITY.
     if (d.FarLimit < 0) {
       band.title += "INFINITY";
