@@ -37,6 +37,16 @@ struct GetoptTable {
   }
 };
 
+bool IsNumberWord(std::string_view word) {
+  return word.size() > 1 && word[0] == '-' &&
+         (word[1] == '.' || (word[1] >= '0' && word[1] <= '9'));
+}
+
+// A word ParseWords reads as an option (or a run of short options).
+bool IsOptionWord(std::string_view word) {
+  return word.size() > 1 && word[0] == '-' && !IsNumberWord(word);
+}
+
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
@@ -123,16 +133,7 @@ class OptionWordReader {
   const char* next_ = nullptr;  // the next word as getopt_long holds it
 };
 
-bool IsNumberWord(std::string_view word) {
-  return word.size() > 1 && word[0] == '-' &&
-         (word[1] == '.' || (word[1] >= '0' && word[1] <= '9'));
-}
-
 }  // namespace
-
-bool IsOptionWord(std::string_view word) {
-  return word.size() > 1 && word[0] == '-' && !IsNumberWord(word);
-}
 
 ParsedWords ParseWords(const std::vector<std::string>& words, std::span<const OptionRule> options) {
   ParsedWords parsed;

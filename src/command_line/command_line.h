@@ -41,7 +41,4 @@ struct ParsedWords {
 // sorted, so that the caller can tell which command it was meant for.
 ParsedWords ParseWords(const std::vector<std::string>& words, std::span<const OptionRule> options);
 
-// True for a word that ParseWords reads as an option (or a run of short options).
-bool IsOptionWord(std::string_view word);
-
 }  // namespace lumivant
