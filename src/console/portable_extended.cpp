@@ -120,13 +120,26 @@ PortableExtended Round(bool negative, Uint128 magnitude, std::int64_t exponent, 
 }
 
 // The bits of a binary format of `precision` significand bits (the leading one implicit) and
-// the given exponent bias, from a normalized finite value, rounded once.
+// the given exponent bias, rounded once. A not-a-number keeps the top of its payload and is
+// quiet, as Widen reads one.
 template <typename Bits, int kPrecision, int kBias>
-Bits Narrow(const Parts& parts) {
+Bits Narrow(Parts parts) {
   constexpr int kWidth = static_cast<int>(sizeof(Bits)) * 8;
   constexpr Bits kFraction = (Bits{1} << (kPrecision - 1)) - 1;
   constexpr Bits kInfinity = ~Bits{0} >> 1 & ~kFraction;
   const Bits sign = parts.negative ? Bits{1} << (kWidth - 1) : 0;
+  switch (parts.kind) {
+    case Kind::Zero:
+      return sign;
+    case Kind::Infinite:
+      return sign | kInfinity;
+    case Kind::NotANumber:
+      return sign | kInfinity | (kFraction & ~(kFraction >> 1)) |
+             (static_cast<Bits>(parts.significand >> (64 - kPrecision)) & (kFraction >> 1));
+    case Kind::Finite:
+      break;
+  }
+  Normalize(parts);
   int leading = parts.exponent + 63;  // the power of two of the leading bit
   if (leading > kBias) return sign | kInfinity;
 
@@ -181,39 +194,12 @@ PortableExtended::PortableExtended(double value)
     : PortableExtended(Widen<std::uint64_t, 53, 1023>(std::bit_cast<std::uint64_t>(value))) {}
 
 PortableExtended::operator float() const {
-  Parts parts = Unpack(sign_exponent_, significand_);
-  switch (parts.kind) {
-    case Kind::Zero:
-      return parts.negative ? -0.0f : 0.0f;
-    case Kind::Infinite:
-      return parts.negative ? -std::numeric_limits<float>::infinity()
-                            : std::numeric_limits<float>::infinity();
-    case Kind::NotANumber:
-      return std::bit_cast<float>((parts.negative ? 0xFFC00000u : 0x7FC00000u) |
-                                  static_cast<std::uint32_t>(significand_ >> 40 & 0x3FFFFFu));
-    case Kind::Finite:
-      break;
-  }
-  Normalize(parts);
-  return std::bit_cast<float>(Narrow<std::uint32_t, 24, 127>(parts));
+  return std::bit_cast<float>(Narrow<std::uint32_t, 24, 127>(Unpack(sign_exponent_, significand_)));
 }
 
 PortableExtended::operator double() const {
-  Parts parts = Unpack(sign_exponent_, significand_);
-  switch (parts.kind) {
-    case Kind::Zero:
-      return parts.negative ? -0.0 : 0.0;
-    case Kind::Infinite:
-      return parts.negative ? -std::numeric_limits<double>::infinity()
-                            : std::numeric_limits<double>::infinity();
-    case Kind::NotANumber:
-      return std::bit_cast<double>((parts.negative ? 0xFFF8000000000000u : 0x7FF8000000000000u) |
-                                   (significand_ >> 11 & 0x7FFFFFFFFFFFFu));
-    case Kind::Finite:
-      break;
-  }
-  Normalize(parts);
-  return std::bit_cast<double>(Narrow<std::uint64_t, 53, 1023>(parts));
+  return std::bit_cast<double>(
+      Narrow<std::uint64_t, 53, 1023>(Unpack(sign_exponent_, significand_)));
 }
 
 bool PortableExtended::IsNan() const {
