@@ -2,8 +2,6 @@
 // write as a printer without paper does): Ctrl+C is the way out, as at a prompt.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <termios.h>
 
 #include <string>
 #include <vector>
@@ -52,13 +50,7 @@ TEST(PrinterMessageTest, CtrlCAtTheMessageBreaksOutWithStatusZero) {
   EXPECT_FALSE(session.WaitForExit(milliseconds(1000)).has_value());
 
   session.Type(" ");
-  const auto status = session.WaitForExit();
-  ASSERT_TRUE(status.has_value());
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  EXPECT_FALSE(session.alt_screen());
-  EXPECT_TRUE(session.Cursor().visible);
-  EXPECT_EQ(session.Modes().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedCleanly(session));
 }
 
 }  // namespace

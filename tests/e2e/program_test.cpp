@@ -175,13 +175,7 @@ TEST(SizeMessageTest, CtrlCEndsTheProgramWithStatusZeroAndTheTerminalRestored) {
   PtySession session(kProgram, options);
   ASSERT_TRUE(session.WaitForText("Please enlarge it, or press Ctrl+C to quit."));
   session.Type("\x03");
-  const auto status = session.WaitForExit();
-  ASSERT_TRUE(status.has_value());
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  EXPECT_FALSE(session.alt_screen());
-  EXPECT_TRUE(session.Cursor().visible);
-  EXPECT_EQ(session.Modes().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedCleanly(session));
 }
 
 // The program sets the cursor style at prompts; when it ends it hands the terminal back its own

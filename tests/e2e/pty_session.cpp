@@ -353,6 +353,16 @@ termios PtySession::Modes() const {
   return modes;
 }
 
+void ExpectEndedCleanly(PtySession& session) {
+  const auto status = session.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_FALSE(session.alt_screen());
+  EXPECT_TRUE(session.Cursor().visible);
+  EXPECT_EQ(session.Modes().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+}
+
 CapturedRun RunWithoutTerminal(const std::string& program, std::vector<std::string> arguments,
                                const std::string& standard_output_path) {
   int output_pipe[2];

@@ -128,6 +128,10 @@ class PtySession {
   std::function<void()> observer_;
 };
 
+// Waits for the program to end and checks that it exited with status 0 and handed the terminal
+// back as it found it: the main screen, a visible cursor, echo and line input.
+void ExpectEndedCleanly(PtySession& session);
+
 // Runs `program` with standard input from /dev/null and collects what it writes.
 struct CapturedRun {
   int wait_status = -1;

@@ -337,13 +337,7 @@ TEST(TerminalTest, CtrlCEndsTheProgramWhileTheTerminalIsTooSmall) {
   PtySession session(kProbe, Sized(24, 80));
   ASSERT_TRUE(session.WaitForText("at least 80 columns"));
   session.SendBytes("\x03");
-  const auto status = session.WaitForExit();
-  ASSERT_TRUE(status.has_value());
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  EXPECT_FALSE(session.alt_screen());
-  EXPECT_TRUE(session.Cursor().visible);
-  EXPECT_EQ(session.Modes().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedCleanly(session));
 }
 
 TEST(TerminalTest, KeysTypedDuringAPauseAreDiscarded) {
