@@ -69,4 +69,11 @@ LoadedModule LoadModule(const std::string& directory, const char* file, const ch
   return {calls, ""};
 }
 
+LoadedModule LoadModule(const char* file, const char* entry, int version) {
+  std::string failure;
+  const std::string directory = ModuleDirectory(failure);
+  if (directory.empty()) return {nullptr, failure};
+  return LoadModule(directory, file, entry, version);
+}
+
 }  // namespace lumivant

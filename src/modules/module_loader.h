@@ -25,4 +25,7 @@ std::string ModuleDirectory(std::string& failure);
 LoadedModule LoadModule(const std::string& directory, const char* file, const char* entry,
                         int version);
 
+// As LoadModule, from the program's own ModuleDirectory.
+LoadedModule LoadModule(const char* file, const char* entry, int version);
+
 }  // namespace lumivant

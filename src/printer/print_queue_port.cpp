@@ -10,13 +10,8 @@ namespace {
 
 // Loaded once, on the first call; a failure stays the answer for the rest of the program.
 const LoadedModule& PrintQueueModule() {
-  static const LoadedModule module = [] {
-    std::string failure;
-    const std::string directory = ModuleDirectory(failure);
-    if (directory.empty()) return LoadedModule{nullptr, failure};
-    return LoadModule(directory, kPrintQueueModuleFile, kPrintQueueModuleEntry,
-                      kPrintQueueInterfaceVersion);
-  }();
+  static const LoadedModule module =
+      LoadModule(kPrintQueueModuleFile, kPrintQueueModuleEntry, kPrintQueueInterfaceVersion);
   return module;
 }
 

@@ -48,11 +48,8 @@ const PictureModule* PictureModule::Load(std::string& failure) {
     std::string failure;
   };
   static const Loaded loaded = [] {
-    std::string why;
-    const std::string directory = ModuleDirectory(why);
-    if (directory.empty()) return Loaded{std::nullopt, why};
     const LoadedModule found =
-        LoadModule(directory, kPictureModuleFile, kPictureModuleEntry, kPictureInterfaceVersion);
+        LoadModule(kPictureModuleFile, kPictureModuleEntry, kPictureInterfaceVersion);
     if (found.calls == nullptr) return Loaded{std::nullopt, found.failure};
     return Loaded{PictureModule(*static_cast<const PictureCalls*>(found.calls)), ""};
   }();
