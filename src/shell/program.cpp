@@ -90,11 +90,7 @@ int RunProgram(int argc, const char* const* argv) {
       status = exit.status;
     }
     // The last printout ends with the program.
-    try {
-      for (const Error& failed : context.printer.EndPrintout()) context.abandoned.Count(failed);
-    } catch (const Error& error) {
-      context.abandoned.Count(error);
-    }
+    EndPrintout(context);
     reasons = context.abandoned.Lines();
   }
   // Whatever vanished from the screen is accounted for, once the terminal is the shell's again.

@@ -6,6 +6,14 @@
 
 namespace lumivant {
 
+void EndPrintout(Context& context) {
+  try {
+    for (const Error& failed : context.printer.EndPrintout()) context.abandoned.Count(failed);
+  } catch (const Error& error) {
+    context.abandoned.Count(error);
+  }
+}
+
 void RunSession(Context& context) {
   InstallPrinterErrorHandler(context);
   try {
@@ -22,13 +30,9 @@ void RunSession(Context& context) {
       return;
     } catch (const Error& error) {
       context.abandoned.Count(error);
-      // What was printed before the abandon is a printout of its own.
-      try {
-        for (const Error& failed : context.printer.EndPrintout()) context.abandoned.Count(failed);
-      } catch (const Error& finishing) {
-        // The printer failed as well; the notice screen follows either way.
-        context.abandoned.Count(finishing);
-      }
+      // What was printed before the abandon is a printout of its own; the notice screen
+      // follows even when the printer fails at its end as well.
+      EndPrintout(context);
     }
   }
 }

@@ -9,4 +9,8 @@ namespace lumivant {
 // with ProgramExit.
 void RunSession(Context& context);
 
+// Ends the printout in progress. A printer that fails at it, and printouts that failed after
+// they had gone out, are counted among what was abandoned, for the user to read afterwards.
+void EndPrintout(Context& context);
+
 }  // namespace lumivant
