@@ -19,8 +19,8 @@
 namespace lumivant {
 namespace {
 
-// As many streams as finish in a few seconds; the sanitizers' build, several times slower, takes
-// a tenth of them.
+// As many streams as finish in a few seconds. The sanitizers' build, unoptimized and some twenty
+// times slower, takes a tenth of them.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kStreams = 300'000;
 #else
