@@ -137,9 +137,11 @@ struct CapturedRun {
   int wait_status = -1;
   std::string standard_output;
   std::string standard_error;
+  bool timed_out = false;  // killed, still running at the deadline
 };
 // With `standard_output_path`, standard output is that file (/dev/full) instead of a pipe.
 CapturedRun RunWithoutTerminal(const std::string& program, std::vector<std::string> arguments,
-                               const std::string& standard_output_path = "");
+                               const std::string& standard_output_path = "",
+                               milliseconds deadline = milliseconds(30000));
 
 }  // namespace lumivant::e2e
