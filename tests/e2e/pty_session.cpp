@@ -104,6 +104,7 @@ SessionOptions WithoutTitle(SessionOptions options) {
 
 PtySession::PtySession(const std::string& program, SessionOptions options)
     : rows_(options.rows), columns_(options.columns) {
+  if (options.printer_path.empty()) options.printer_path = directory_.path + "/printout.prn";
   std::vector<std::string> arguments = {program};
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> environment = ChildEnvironment(options);
