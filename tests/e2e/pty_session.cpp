@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,6 +106,13 @@ SessionOptions WithoutTitle(SessionOptions options) {
 PtySession::PtySession(const std::string& program, SessionOptions options)
     : rows_(options.rows), columns_(options.columns) {
   if (options.printer_path.empty()) options.printer_path = directory_.path + "/printout.prn";
+  // A program built to count its coverage writes its counters when it ends; under a file-size
+  // limit they would be cut short, and every later program would merge its own counts into the
+  // damaged files. Such a run's counters go to the session's directory, and go with it.
+  rlimit file_size{};
+  if (getrlimit(RLIMIT_FSIZE, &file_size) == 0 && file_size.rlim_cur != RLIM_INFINITY) {
+    options.environment.push_back("GCOV_PREFIX=" + directory_.path + "/counters");
+  }
   std::vector<std::string> arguments = {program};
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> environment = ChildEnvironment(options);
