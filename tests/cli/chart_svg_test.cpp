@@ -191,7 +191,8 @@ struct AxisScale {
   }
 };
 
-AxisScale ScaleOf(const Element& root) {
+// The texts of the axis's ticks, left to right.
+std::vector<const Element*> TicksOf(const Element& root) {
   std::vector<const Element*> texts;
   root.Collect("text", texts);
   std::vector<const Element*> ticks;
@@ -200,6 +201,11 @@ AxisScale ScaleOf(const Element& root) {
       ticks.push_back(text);
     }
   }
+  return ticks;
+}
+
+AxisScale ScaleOf(const Element& root) {
+  const std::vector<const Element*> ticks = TicksOf(root);
   EXPECT_GE(ticks.size(), 2u);
   if (ticks.size() < 2) return {0, 0, 1, 1};
   const auto value = [](const Element* tick) { return std::strtod(tick->text.c_str(), nullptr); };
@@ -306,19 +312,6 @@ TEST(ChartSvgTest, TheHeadingNamesLensFocusAndCircle) {
   }
 }
 
-// The texts of the axis's ticks, left to right.
-std::vector<std::string> TickTexts(const Element& root) {
-  std::vector<const Element*> texts;
-  root.Collect("text", texts);
-  std::vector<std::string> ticks;
-  for (const Element* text : texts) {
-    if (text->attributes.count("class") && text->attributes.at("class") == "tick") {
-      ticks.push_back(text->text);
-    }
-  }
-  return ticks;
-}
-
 // The axis runs from 0 (or the lowest distance) to a step past the farthest finite distance, in
 // the least step of 1, 2 or 5 times a power of ten that cuts that span into at most 8.
 TEST(ChartSvgTest, AxisTicksAreWholeStepsPastTheFarthestDistance) {
@@ -352,7 +345,9 @@ TEST(ChartSvgTest, AxisTicksAreWholeStepsPastTheFarthestDistance) {
     SCOPED_TRACE(c.name);
     const Document document = ParseXml(DepthOfFieldSvg(c.values));
     ASSERT_EQ(document.error, "");
-    EXPECT_EQ(TickTexts(*document.root), c.ticks);
+    std::vector<std::string> ticks;
+    for (const Element* tick : TicksOf(*document.root)) ticks.push_back(tick->text);
+    EXPECT_EQ(ticks, c.ticks);
   }
 }
 
