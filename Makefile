@@ -133,6 +133,8 @@ coverage: deps
 	$(call install-missing,$(COVERAGE_PACKAGES),--no-install-recommends)
 	@test -f $(COVERAGE_DIR)/Makefile || cmake -S . -B $(COVERAGE_DIR) -DLUMIVANT_COVERAGE=ON \
 	  -DCMAKE_BUILD_TYPE=Debug -DLUMIVANT_BENCH=OFF
+	@# Counters of an earlier build, and of the test listing the build runs, are not the suite's.
+	find $(COVERAGE_DIR) -name '*.gcda' -delete
 	cmake --build $(COVERAGE_DIR) -j $(JOBS)
 	find $(COVERAGE_DIR) -name '*.gcda' -delete
 	cd $(COVERAGE_DIR) && ctest --output-on-failure -j $(JOBS)
