@@ -4,6 +4,7 @@
 
 #include "cli/argument_readers.h"
 #include "cli/command_table.h"
+#include "cli/locale_characters.h"
 #include "cli/report.h"
 #include "cli/subcommand.h"
 #include "console/error.h"
@@ -16,27 +17,54 @@ namespace lumivant {
 
 namespace {
 
-constexpr std::string_view kCommonOptions =
-    "Options, in any order, before, among or after the arguments:\n"
-    "  --format text|csv|json  the printer copy as text (the default), or the same values as\n"
-    "                          CSV (a header line, CR LF line ends) or as one JSON object\n"
-    "  --crlf                  text with the printer's own CR LF line ends\n"
-    "  --printer [PATH]        send the text to the printer: PATH, or LUMIVANT_PRINTER, or\n"
-    "                          /dev/lp0 (lumivant --help tells the printer paths); PATH is the\n"
-    "                          next word unless that is an option, or --printer=PATH\n"
-    "  --help, -h              this text\n"
-    "  --version               the version\n"
-    "A value is the next word (--format csv) or follows \"=\" (--format=csv). \"--\" ends the\n"
-    "options; a negative number (-60, -.5) is an argument all the same.\n"
-    "Numbers are read as at the program's prompts: 2.5E1 and 2.5D1 are 25, &H10 is 16.\n"
-    "Numbers in CSV and JSON carry the digits the chart shows.\n"
-    "Exit status: 0 done, 1 the values cannot be worked (the message says why), the printer\n"
-    "failed or standard output could not be written, 2 an argument that cannot be read.\n";
+// The options every subcommand takes, as its help tells them.
+std::string CommonOptions(const Subcommand& command) {
+  const bool svg = command.draws_picture;
+  return std::string("Options, in any order, before, among or after the arguments:\n") +
+         (svg ? "  --format text|csv|json|svg\n"
+                "                          the printer copy as text (the default), or the same\n"
+                "                          values as CSV (a header line, CR LF line ends) or as "
+                "one\n"
+                "                          JSON object, or the chart as an SVG picture; all but\n"
+                "                          text not with --printer\n"
+              : "  --format text|csv|json  the printer copy as text (the default), or the same "
+                "values as\n"
+                "                          CSV (a header line, CR LF line ends) or as one JSON "
+                "object;\n"
+                "                          CSV and JSON not with --printer\n") +
+         "  --crlf                  text with the printer's own CR LF line ends (CSV has them\n"
+         "                          anyway); not with " +
+         (svg ? "JSON or SVG" : "JSON") +
+         "\n"
+         "  --printer [PATH]        send the text to the printer: PATH, or LUMIVANT_PRINTER, or\n"
+         "                          /dev/lp0 (lumivant --help tells the printer paths); PATH is "
+         "the\n"
+         "                          next word unless that is an option, or --printer=PATH\n"
+         "  --help, -h              this text\n"
+         "  --version               the version\n"
+         "A value is the next word (--format csv) or follows \"=\" (--format=csv). \"--\" ends "
+         "the\n"
+         "options; a negative number (-60, -.5) is an argument all the same.\n"
+         "Numbers are read as at the program's prompts: 2.5E1 and 2.5D1 are 25, &H10 is 16; an\n"
+         "empty or blank argument, or a blank inside a number, is refused.\n"
+         "Texts are read in the locale's character set and must be in the printer's (code page\n"
+         "437), without control characters, at most 255 characters, as at the prompts.\n"
+         "Standard output is in the locale's character set; printouts in code page 437, or in\n"
+         "UTF-8 with LUMIVANT_PRINTER_CHARSET=utf-8.\n"
+         "Numbers in CSV and JSON carry the digits the chart shows; a CSV text that begins with\n"
+         "=, +, -, @, a tab or a carriage return gets a leading ' (a spreadsheet's formula).\n"
+         "Exit status: 0 done, 1 the values cannot be worked (the message says why), the printer\n"
+         "failed or standard output could not be written, 2 an argument that cannot be read.\n";
+}
 
 void CheckArgumentCount(const Subcommand& command, const Options& options) {
   const std::size_t given = options.positionals.size();
   if (command.takes_units && given > FLASH_SLOTS) {
     throw Refusal(command, "at most " + std::to_string(FLASH_SLOTS) + " flash units");
+  }
+  if (!command.takes_units && given > command.positionals.size()) {
+    throw Refusal(command,
+                  "unexpected argument " + Quoted(options.positionals[command.positionals.size()]));
   }
   if (command.takes_units ? given >= 1 : given == command.positionals.size()) return;
   std::string names;
@@ -65,6 +93,10 @@ Options ReadOptions(const Subcommand& command, const CommandLine& line) {
   }
   if (options.to_printer && options.format != Format::Text) {
     throw Refusal(command, "--printer prints text only");
+  }
+  // CSV has the CR LF line ends anyway; JSON and SVG have no printer's line ends to take.
+  if (options.crlf && (options.format == Format::Json || options.format == Format::Svg)) {
+    throw Refusal(command, "--crlf is for text and CSV");
   }
   return options;
 }
@@ -96,7 +128,7 @@ std::string CopyText(const std::vector<Statement>& copy, bool crlf) {
 
 std::string HelpText(const Subcommand& command) {
   return "usage: " + std::string(command.usage) + "\n\n" + std::string(command.details) + "\n" +
-         std::string(kCommonOptions);
+         CommonOptions(command);
 }
 
 SubcommandResult Help(const CommandLine& line) {
@@ -136,17 +168,22 @@ SubcommandResult RunSubcommand(const CommandLine& line,
     const Options options = ReadOptions(*command, line);
     if (options.help) return {0, HelpText(*command), ""};
     const Outcome outcome = command->run(*command, options);
+    // The printer copy and the report hold the program's character set; standard output is in
+    // the locale's.
+    const LocaleCharacters locale = LocaleCharacters::OfLocale();
     switch (options.format) {
       case Format::Svg:
         return {0, outcome.picture, ""};
       case Format::Csv:
-        return {0, RenderCsv(outcome.report), ""};
+        return {0, LocaleTextOf(RenderCsv(outcome.report), locale), ""};
       case Format::Json:
-        return {0, RenderJson(outcome.report), ""};
+        return {0, RenderJson(outcome.report, !locale.utf8()), ""};
       case Format::Text:
         break;
     }
-    if (!options.to_printer) return {0, CopyText(outcome.printer_copy, options.crlf), ""};
+    if (!options.to_printer) {
+      return {0, LocaleTextOf(CopyText(outcome.printer_copy, options.crlf), locale), ""};
+    }
     try {
       PrinterPort& printer = printer_for_path(options.printer_path);
       printer.SetTitle(command->printout_title);
@@ -158,8 +195,15 @@ SubcommandResult RunSubcommand(const CommandLine& line,
     return {0, "", ""};
   } catch (const ArgumentRefused& refused) {
     return {2, "", refused.message + "\n"};
+  } catch (const ValuesFault& fault) {
+    return {1, "",
+            Prefix(command->name) + fault.what + ": " + std::string(ErrorText(fault.error.code())) +
+                "\n"};
   } catch (const Error& error) {
     return {1, "", Prefix(command->name) + std::string(ErrorText(error.code())) + "\n"};
+  } catch (const std::exception& failure) {
+    // Nothing the command line is given may end the program without a word.
+    return {1, "", Prefix(command->name) + failure.what() + "\n"};
   }
 }
 
