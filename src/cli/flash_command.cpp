@@ -15,8 +15,8 @@ FlashUnit UnitArgument(const Subcommand& command, const std::string& text) {
                                       ? std::string::npos
                                       : text.rfind(':', asa_colon - 1);
   if (guide_colon == std::string::npos) {
-    throw ArgumentRefused{Prefix(command.name) + "unit \"" + text +
-                          "\": expected DESCRIPTION:GUIDE:ASA"};
+    throw ArgumentRefused{Prefix(command.name) + "unit " + Quoted(text) +
+                          ": expected DESCRIPTION:GUIDE:ASA"};
   }
   FlashUnit unit;
   unit.description = TextArgument(command, "DESCRIPTION", text.substr(0, guide_colon));

@@ -138,9 +138,9 @@ SubcommandResult Help(const CommandLine& line) {
   if (!line.problem.empty()) return refused(line.problem);
   if (line.arguments.empty()) return {0, SubcommandsOverview(), ""};
   const Subcommand* command = FindSubcommand(line.arguments[0]);
-  if (command == nullptr) return refused("no subcommand \"" + line.arguments[0] + "\"");
+  if (command == nullptr) return refused("no subcommand " + Quoted(line.arguments[0]));
   if (line.arguments.size() > 1) {
-    return refused("unexpected argument \"" + line.arguments[1] + "\"");
+    return refused("unexpected argument " + Quoted(line.arguments[1]));
   }
   return {0, HelpText(*command), ""};
 }
@@ -162,7 +162,8 @@ SubcommandResult RunSubcommand(const CommandLine& line,
   if (line.command == "help") return Help(line);
   const Subcommand* command = FindSubcommand(line.command);
   if (command == nullptr) {
-    return {2, "", "lumivant: no subcommand \"" + line.command + "\"\n" + SubcommandsOverview()};
+    return {2, "",
+            "lumivant: no subcommand " + Quoted(line.command) + "\n" + SubcommandsOverview()};
   }
   try {
     const Options options = ReadOptions(*command, line);

@@ -255,6 +255,10 @@ TEST(ArgumentsAsGivenTest, MessagesNameTheWordAndShowTheUsageForOptions) {
       {{"flash", "--film-speed", "100", "main:80:-100"}, 1, "lumivant flash: unit \"main:80:-100\": Illegal function call"},
       {{"chart", "main", "80", "-100"}, 1, "lumivant chart: ASA \"-100\": Illegal function call"},
       {{"chart", "main", "80", "0"}, 1, "lumivant chart: ASA \"0\": Division by zero"},
+      // A word a message names cannot act on the terminal.
+      {{"dof", "50", "8", "8", "120", "--\x1b[2J"}, 2, "lumivant dof: unknown option \"--\\x1b[2J\"", true},
+      {{"flash", "--film-speed", "100", "a\x1b[2J:1"}, 2, "lumivant flash: unit \"a\\x1b[2J:1\": expected DESCRIPTION:GUIDE:ASA"},
+      {{"help", "\x1b[2J"}, 2, "lumivant help: no subcommand \"\\x1b[2J\""},
   });
   // clang-format on
   // --crlf with CSV changes nothing: its lines end so anyway.
