@@ -17,44 +17,45 @@ namespace lumivant {
 
 namespace {
 
-// The options every subcommand takes, as its help tells them.
+// The options every subcommand takes, as its help tells them: --format with the formats the
+// subcommand has, --crlf refused with those that have no printer's line ends.
+constexpr std::string_view kFormatsWithPicture =
+    "  --format text|csv|json|svg\n"
+    "                          the printer copy as text (the default), or the same values as\n"
+    "                          CSV (a header line, CR LF line ends) or as one JSON object, or\n"
+    "                          the chart as an SVG picture; all but text not with --printer\n"
+    "  --crlf                  text with the printer's own CR LF line ends (CSV has them\n"
+    "                          anyway); not with JSON or SVG\n";
+constexpr std::string_view kFormats =
+    "  --format text|csv|json  the printer copy as text (the default), or the same values as\n"
+    "                          CSV (a header line, CR LF line ends) or as one JSON object; CSV\n"
+    "                          and JSON not with --printer\n"
+    "  --crlf                  text with the printer's own CR LF line ends (CSV has them\n"
+    "                          anyway); not with JSON\n";
+constexpr std::string_view kOtherOptions =
+    "  --printer [PATH]        send the text to the printer: PATH, or LUMIVANT_PRINTER, or\n"
+    "                          /dev/lp0 (lumivant --help tells the printer paths); PATH is the\n"
+    "                          next word unless that is an option, or --printer=PATH\n"
+    "  --help, -h              this text\n"
+    "  --version               the version\n"
+    "A value is the next word (--format csv) or follows \"=\" (--format=csv). \"--\" ends the\n"
+    "options; a negative number (-60, -.5) is an argument all the same.\n"
+    "Numbers are read as at the program's prompts: 2.5E1 and 2.5D1 are 25, &H10 is 16; an\n"
+    "empty or blank argument, or a blank inside a number, is refused.\n"
+    "Texts are read in the locale's character set and must be in the printer's (code page\n"
+    "437), without control characters, at most 255 characters, as at the prompts.\n"
+    "Standard output is in the locale's character set; printouts in code page 437, or in\n"
+    "UTF-8 with LUMIVANT_PRINTER_CHARSET=utf-8.\n"
+    "Numbers in CSV and JSON carry the digits the chart shows; a CSV text that begins with\n"
+    "=, +, -, @, a tab or a carriage return gets a leading ', so that a spreadsheet never\n"
+    "takes it for a formula.\n"
+    "Exit status: 0 done, 1 the values cannot be worked (the message says why), the printer\n"
+    "failed or standard output could not be written, 2 an argument that cannot be read.\n";
+
 std::string CommonOptions(const Subcommand& command) {
-  const bool svg = command.draws_picture;
-  return std::string("Options, in any order, before, among or after the arguments:\n") +
-         (svg ? "  --format text|csv|json|svg\n"
-                "                          the printer copy as text (the default), or the same\n"
-                "                          values as CSV (a header line, CR LF line ends) or as "
-                "one\n"
-                "                          JSON object, or the chart as an SVG picture; all but\n"
-                "                          text not with --printer\n"
-              : "  --format text|csv|json  the printer copy as text (the default), or the same "
-                "values as\n"
-                "                          CSV (a header line, CR LF line ends) or as one JSON "
-                "object;\n"
-                "                          CSV and JSON not with --printer\n") +
-         "  --crlf                  text with the printer's own CR LF line ends (CSV has them\n"
-         "                          anyway); not with " +
-         (svg ? "JSON or SVG" : "JSON") +
-         "\n"
-         "  --printer [PATH]        send the text to the printer: PATH, or LUMIVANT_PRINTER, or\n"
-         "                          /dev/lp0 (lumivant --help tells the printer paths); PATH is "
-         "the\n"
-         "                          next word unless that is an option, or --printer=PATH\n"
-         "  --help, -h              this text\n"
-         "  --version               the version\n"
-         "A value is the next word (--format csv) or follows \"=\" (--format=csv). \"--\" ends "
-         "the\n"
-         "options; a negative number (-60, -.5) is an argument all the same.\n"
-         "Numbers are read as at the program's prompts: 2.5E1 and 2.5D1 are 25, &H10 is 16; an\n"
-         "empty or blank argument, or a blank inside a number, is refused.\n"
-         "Texts are read in the locale's character set and must be in the printer's (code page\n"
-         "437), without control characters, at most 255 characters, as at the prompts.\n"
-         "Standard output is in the locale's character set; printouts in code page 437, or in\n"
-         "UTF-8 with LUMIVANT_PRINTER_CHARSET=utf-8.\n"
-         "Numbers in CSV and JSON carry the digits the chart shows; a CSV text that begins with\n"
-         "=, +, -, @, a tab or a carriage return gets a leading ' (a spreadsheet's formula).\n"
-         "Exit status: 0 done, 1 the values cannot be worked (the message says why), the printer\n"
-         "failed or standard output could not be written, 2 an argument that cannot be read.\n";
+  return "Options, in any order, before, among or after the arguments:\n" +
+         std::string(command.draws_picture ? kFormatsWithPicture : kFormats) +
+         std::string(kOtherOptions);
 }
 
 void CheckArgumentCount(const Subcommand& command, const Options& options) {

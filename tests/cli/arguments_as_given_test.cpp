@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/interactive_printout.h"
 #include "cli/locale_characters.h"
 #include "cli/report.h"
 #include "cli/subcommands.h"
 #include "flash/flash_light_values.h"
 #include "flash/guide_number_chart.h"
-#include "support/scripted_terminal.h"
 
 namespace lumivant {
 namespace {
@@ -38,17 +38,6 @@ std::vector<std::string> Lines(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
-}
-
-// The bytes the screens send for the typed keys, in the program's character set.
-template <typename Feature>
-std::string ScreenPrintout(Feature feature, const std::string& keys) {
-  testing::ScriptedTerminal terminal;
-  MemoryPrinterPort port;
-  Context context{terminal, port};
-  terminal.Type(keys);
-  EXPECT_THROW(feature(context), testing::ScriptExhausted);
-  return port.text();
 }
 
 std::array<char32_t, 256> Latin1() {
@@ -115,13 +104,13 @@ TEST(ArgumentsAsGivenTest, ColumnsCountCharactersAsOnTheScreens) {
   const auto utf8 = [](const std::string& codes) {
     return LocaleTextOf(codes, LocaleCharacters::Utf8());
   };
-  EXPECT_EQ(
-      RunWords(
-          {"flash", "--film-speed", "100", "Blitzger\xc3\xa4t:80:100", "main:80:100", "--crlf"})
-          .standard_output,
-      utf8(ScreenPrintout(FlashLightValues, "Blitzger\x84t\r80\r100\remain\r80\r100\rc100\rp")));
+  EXPECT_EQ(RunWords({"flash", "--film-speed", "100", "Blitzger\xc3\xa4t:80:100", "main:80:100",
+                      "--crlf"})
+                .standard_output,
+            utf8(testing::InteractivePrintout(FlashLightValues,
+                                              "Blitzger\x84t\r80\r100\remain\r80\r100\rc100\rp")));
   EXPECT_EQ(RunWords({"chart", "Blitzger\xc3\xa4t", "80", "100", "--crlf"}).standard_output,
-            utf8(ScreenPrintout(GuideNumberChart, "Blitzger\x84t\r80\r100\rp")));
+            utf8(testing::InteractivePrintout(GuideNumberChart, "Blitzger\x84t\r80\r100\rp")));
   // The rows' numbers stand in the same columns.
   const std::vector<std::string> lines =
       Lines(RunWords({"flash", "--film-speed", "100", "Blitzger\xc3\xa4t:80:100", "main:80:100"})

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/interactive_printout.h"
 #include "console/error.h"
 #include "depth_of_field/depth_of_field_chart.h"
 #include "flash/flash_light_values.h"
 #include "flash/guide_number_chart.h"
 #include "required_aperture/required_aperture_focus.h"
-#include "support/scripted_terminal.h"
 
 namespace lumivant {
 namespace {
@@ -40,17 +40,7 @@ SubcommandResult RunCommand(const Arguments& arguments) {
   return RunCommand(arguments, unused);
 }
 
-// What the interactive feature sends to the printer for the typed keys (the feature is left
-// waiting for a key the script does not have).
-template <typename Feature>
-std::string InteractivePrintout(Feature feature, const std::string& keys) {
-  testing::ScriptedTerminal terminal;
-  MemoryPrinterPort port;
-  Context context{terminal, port};
-  terminal.Type(keys);
-  EXPECT_THROW(feature(context), testing::ScriptExhausted);
-  return port.text();
-}
+using testing::InteractivePrintout;
 
 std::string WithoutCarriageReturns(std::string text) {
   std::erase(text, '\r');
