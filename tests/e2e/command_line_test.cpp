@@ -228,6 +228,12 @@ TEST(CommandLineTest, PrintoutsOfScreensAndSubcommandsShareTheirCharacterSet) {
   EXPECT_EQ(unknown.standard_error,
             "lumivant: LUMIVANT_PRINTER_CHARSET \"latin1\": not cp437 or utf-8\n");
   EXPECT_EQ(refused.Contents(), "");
+  // The screens refuse it before they start; the subcommands where they print.
+  const CapturedRun screens = RunWithoutTerminal(kProgram, {"--no-title"});
+  EXPECT_EQ(WEXITSTATUS(screens.wait_status), 2);
+  EXPECT_EQ(screens.standard_error, unknown.standard_error);
+  EXPECT_EQ(WEXITSTATUS(RunWithoutTerminal(kProgram, {"chart", "main", "80", "100"}).wait_status),
+            0);
   unsetenv("LUMIVANT_PRINTER_CHARSET");
 }
 
