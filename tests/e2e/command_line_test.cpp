@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,40 @@ TEST(CommandLineTest, PrintoutsOfScreensAndSubcommandsShareTheirCharacterSet) {
   EXPECT_EQ(WEXITSTATUS(RunWithoutTerminal(kProgram, {"chart", "main", "80", "100"}).wait_status),
             0);
   unsetenv("LUMIVANT_PRINTER_CHARSET");
+}
+
+// In a Latin-1 locale the byte \xe9 is an é: read as one, written back as one on standard
+// output, printed in the printer's character set. The locale is made for the test with
+// localedef, in a folder of its own (LOCPATH).
+TEST(CommandLineTest, ArgumentsInALocaleOfAnotherCharacterSet) {
+  TemporaryDirectory locales;
+  const std::string made =
+      "localedef -i en_US -f ISO-8859-1 " + locales.path + "/en_US.ISO-8859-1 >/dev/null 2>&1";
+  ASSERT_EQ(std::system(made.c_str()), 0) << made;
+  setenv("LOCPATH", locales.path.c_str(), 1);
+  setenv("LC_ALL", "en_US.ISO-8859-1", 1);
+  const CapturedRun json =
+      RunWithoutTerminal(kProgram, {"chart", "caf\xe9", "80", "100", "--format", "json"});
+  const CapturedRun csv =
+      RunWithoutTerminal(kProgram, {"chart", "caf\xe9", "80", "100", "--format", "csv"});
+  const CapturedRun text = RunWithoutTerminal(kProgram, {"chart", "caf\xe9", "80", "100"});
+  const CapturedRun control = RunWithoutTerminal(kProgram, {"chart", "caf\x9b", "80", "100"});
+  SpoolFile printer;
+  const CapturedRun printed =
+      RunWithoutTerminal(kProgram, {"chart", "caf\xe9", "80", "100", "--printer", printer.path});
+  unsetenv("LC_ALL");
+  unsetenv("LOCPATH");
+  EXPECT_EQ(WEXITSTATUS(json.wait_status), 0) << json.standard_error;
+  // JSON in ASCII, which every set writes alike.
+  EXPECT_NE(json.standard_output.find("\"description\": \"caf\\u00e9\""), std::string::npos)
+      << json.standard_output;
+  EXPECT_NE(csv.standard_output.find("\r\n6,19.59592,caf\xe9,64\r\n"), std::string::npos);
+  EXPECT_TRUE(text.standard_output.starts_with("\n\ncaf\xe9 flash ")) << text.standard_output;
+  EXPECT_EQ(WEXITSTATUS(control.wait_status), 2);
+  EXPECT_EQ(control.standard_error,
+            "lumivant chart: DESCRIPTION \"caf\\x9b\": a control character (\\x9b)\n");
+  EXPECT_EQ(WEXITSTATUS(printed.wait_status), 0);
+  EXPECT_TRUE(printer.Contents().starts_with("\r\n\r\ncaf\x82 flash "));
 }
 
 TEST(CommandLineTest, HelpInThreeFormsIsOneText) {
