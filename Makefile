@@ -3,7 +3,8 @@
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libpng-dev \
-            nlohmann-json3-dev libcups2-dev groff-base dpkg-dev librsvg2-bin libexpat1-dev
+            nlohmann-json3-dev libcups2-dev groff-base dpkg-dev librsvg2-bin libexpat1-dev \
+            locales
 # The tests' private print scheduler. Installed without their recommendations, which are more
 # daemons (service discovery, colour management, printer browsing) that nothing here needs.
 SCHEDULER_PACKAGES := cups-daemon cups-client

@@ -211,7 +211,7 @@ void AddFocusLine(std::string& svg, const Axis& axis, double focus, double axis_
 std::string DepthOfFieldSvg(const DepthOfFieldValues& values) {
   const std::vector<Band> bands = Bands(values);
   const DistanceUnit unit = WrittenUnit(values);
-  const float focus = WrittenDistance(values, values.FocusDistance);
+  const float focus = WrittenFocusDistance(values);
   const Axis axis = DistanceAxis(bands, focus);
   const double axis_y = kFirstBandTop + static_cast<double>(bands.size()) * kBandPitch;
   const double height = axis_y + 56;

@@ -35,8 +35,10 @@ TEST(SubcommandProgramTest, ErrorsGoToStandardErrorWithTheirStatus) {
     std::string error;
   };
   const ErrorCase cases[] = {
-      {{"aperture", "50", "60", "x"}, 2, "lumivant aperture: FAR \"x\": Redo from start\n"},
-      {{"aperture", "50", "60", "0"}, 1, "lumivant aperture: Division by zero\n"},
+      {{"aperture", "50", "60", "x"},
+       2,
+       "lumivant aperture: FAR \"x\": not a number (Redo from start)\n"},
+      {{"aperture", "0", "60", "120", "--coc", ".03"}, 1, "lumivant aperture: Division by zero\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
