@@ -106,108 +106,104 @@ std::string ContentsOnce(const std::string& path, const std::string& expected) {
   return Contents(path);
 }
 
-// A command that has its printout and is still delivering it (a mail command, a print command
-// on a slow network) holds no screen; the program waits for it when it ends, and says so.
-TEST(PrinterCommandTest, CommandStillWorkingHoldsNoScreenAndIsWaitedForAtTheEnd) {
-  const TemporaryDirectory directory;
-  const std::string gate = Gate(directory);
-  const std::string out = directory.path + "/out";
-  const std::string command =
-      "cat > " + out + "; read word < " + gate + "; echo then-$word >> " + out;
-  const auto session = StartAtMenu("|" + command);
+// The two ways to print into a command, each up to the program's end: the screens (the worked
+// chart, P, then R and Q at once) and a subcommand.
+struct WayToPrint {
+  const char* what;
+  bool screens;
+  std::string name;  // as the program names itself in what it tells
+  int unfinished_status;
+};
+const WayToPrint kWaysToPrint[] = {
+    {"the screens", true, "lumivant", 0},
+    {"a subcommand", false, "lumivant dof", 1},
+};
+
+std::unique_ptr<PtySession> PrintIntoAndEnd(const WayToPrint& way, const std::string& command) {
+  if (!way.screens) {
+    SessionOptions options;
+    options.arguments = {"dof", "50", "1.8", "22", "120", "--printer", "|" + command};
+    return std::make_unique<PtySession>(LUMIVANT_BINARY, options);
+  }
+  auto session = StartAtMenu("|" + command);
   ShowWorkedChart(*session);
   session->Type("p");
   session->Type("r");
-  ASSERT_TRUE(session->WaitForText("Main Menu", milliseconds(3000)));
+  // No screen waits for the command: the menu takes its key at once.
+  EXPECT_TRUE(session->WaitForText("Main Menu", milliseconds(3000)));
   session->Type("q");
-  const std::string waiting =
-      "lumivant: waiting for printer |" + command + " to finish (Ctrl+C stops waiting)\r\n";
-  EXPECT_TRUE(
-      session->WaitUntil([&] { return session->output().find(waiting) != std::string::npos; }));
-  OpenGate(gate);
-  const auto status = session->WaitForExit();
-  EXPECT_TRUE(status.has_value() && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  // Nothing more is told: it ended well.
-  EXPECT_EQ(Told(session->output(), "lumivant"), waiting);
-  EXPECT_EQ(Contents(out), WorkedPrintout() + "then-go\n");
+  return session;
 }
 
-// The subcommands wait for it as well, where they used to stop it after 10 seconds.
-TEST(PrinterCommandTest, SubcommandWaitsForACommandStillWorkingAndTellsHowItEnded) {
-  const TemporaryDirectory directory;
-  const std::string gate = Gate(directory);
-  const std::string out = directory.path + "/out";
-  const std::string command =
-      "cat > " + out + "; read word < " + gate + "; echo then-$word >> " + out;
-  SessionOptions options;
-  options.arguments = {"dof", "50", "1.8", "22", "120", "--printer", "|" + command};
-  PtySession session(LUMIVANT_BINARY, options);
-  const std::string waiting =
-      "lumivant dof: waiting for printer |" + command + " to finish (Ctrl+C stops waiting)\r\n";
-  EXPECT_TRUE(
-      session.WaitUntil([&] { return session.output().find(waiting) != std::string::npos; }));
-  OpenGate(gate);
-  const auto status = session.WaitForExit();
-  EXPECT_TRUE(status.has_value() && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_EQ(Told(session.output(), "lumivant dof"), waiting);
-  EXPECT_EQ(Contents(out), WorkedPrintout() + "then-go\n");
+// A command that takes its printout into a file, then works on until the test opens its gate,
+// printed into as `way` prints, up to where the program at its end says that it waits for it.
+struct CommandWaitedFor {
+  explicit CommandWaitedFor(const WayToPrint& way)
+      : gate(Gate(directory)),
+        command("cat > " + directory.path + "/printout; read word < " + gate +
+                "; echo then-$word > " + directory.path + "/after"),
+        session(PrintIntoAndEnd(way, command)),
+        waiting(way.name + ": waiting for printer |" + command +
+                " to finish (Ctrl+C stops waiting)\r\n") {
+    EXPECT_TRUE(
+        session->WaitUntil([&] { return session->output().find(waiting) != std::string::npos; }));
+  }
+  std::string Printout() const { return Contents(directory.path + "/printout"); }
+  // What it does once its gate is open.
+  std::string After() const { return ContentsOnce(directory.path + "/after", "then-go\n"); }
 
-  // One that ends badly after the wait has begun is a failed printout.
-  const std::string failing = "cat > /dev/null; sleep 2; echo 'lpr: gone' >&2; exit 1";
+  const TemporaryDirectory directory;
+  const std::string gate;
+  const std::string command;
+  const std::unique_ptr<PtySession> session;
+  const std::string waiting;
+};
+
+// A command that has its printout and is still delivering it (a mail command, a print command
+// on a slow network) holds no screen and is not stopped, where it used to be after 10 seconds;
+// the program waits for it when it ends, and says so.
+TEST(PrinterCommandTest, CommandStillWorkingHoldsNoScreenAndIsWaitedForAtTheEnd) {
+  for (const WayToPrint& way : kWaysToPrint) {
+    SCOPED_TRACE(way.what);
+    const CommandWaitedFor waited(way);
+    OpenGate(waited.gate);
+    const auto status = waited.session->WaitForExit();
+    EXPECT_TRUE(status.has_value() && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    // Nothing more is told: it ended well.
+    EXPECT_EQ(Told(waited.session->output(), way.name), waited.waiting);
+    EXPECT_EQ(waited.Printout(), WorkedPrintout());
+    EXPECT_EQ(waited.After(), "then-go\n");
+  }
+}
+
+// One that ends badly after the wait has begun is a failed printout of the subcommand.
+TEST(PrinterCommandTest, SubcommandTellsACommandThatEndedBadlyWhileWaitedFor) {
+  const std::string command = "cat > /dev/null; sleep 2; echo 'lpr: gone' >&2; exit 1";
   const CapturedRun run =
-      RunWithoutTerminal(LUMIVANT_BINARY, {"chart", "main", "80", "100", "--printer=|" + failing});
+      RunWithoutTerminal(LUMIVANT_BINARY, {"chart", "main", "80", "100", "--printer=|" + command});
   EXPECT_TRUE(WIFEXITED(run.wait_status) && WEXITSTATUS(run.wait_status) == 1);
-  EXPECT_EQ(run.standard_error, "lumivant chart: waiting for printer |" + failing +
+  EXPECT_EQ(run.standard_error, "lumivant chart: waiting for printer |" + command +
                                     " to finish (Ctrl+C stops waiting)\n"
                                     "lumivant chart: printer |" +
-                                    failing + ": Device I/O error (exit status 1: lpr: gone)\n");
+                                    command + ": Device I/O error (exit status 1: lpr: gone)\n");
 }
 
 // Ctrl+C stops the wait: the program ends, the command is told as unfinished and goes on.
 TEST(PrinterCommandTest, CtrlCStopsTheWaitAndTheCommandIsToldUnfinished) {
-  const struct {
-    const char* what;
-    bool screens;
-    std::string name;  // as the program names itself in what it tells
-    int status;
-  } cases[] = {
-      {"the screens", true, "lumivant", 0},
-      {"a subcommand", false, "lumivant dof", 1},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const TemporaryDirectory directory;
-    const std::string gate = Gate(directory);
-    const std::string out = directory.path + "/out";
-    const std::string command =
-        "cat > /dev/null; read word < " + gate + "; echo then-$word > " + out;
-    std::unique_ptr<PtySession> session;
-    if (c.screens) {
-      session = StartAtMenu("|" + command);
-      ShowWorkedChart(*session);
-      session->Type("p");
-      session->Type("r");
-      ASSERT_TRUE(session->WaitForText("Main Menu"));
-      session->Type("q");
-    } else {
-      SessionOptions options;
-      options.arguments = {"dof", "50", "1.8", "22", "120", "--printer", "|" + command};
-      session = std::make_unique<PtySession>(LUMIVANT_BINARY, options);
-    }
-    const std::string waiting =
-        c.name + ": waiting for printer |" + command + " to finish (Ctrl+C stops waiting)\r\n";
-    EXPECT_TRUE(
-        session->WaitUntil([&] { return session->output().find(waiting) != std::string::npos; }));
-    session->Type("\x03");
-    const auto status = session->WaitForExit();
-    EXPECT_TRUE(status.has_value() && WIFEXITED(*status) && WEXITSTATUS(*status) == c.status);
-    EXPECT_EQ(Told(session->output(), c.name).substr(0, waiting.size()), waiting);
-    EXPECT_NE(session->output().find(c.name + ": printer |" + command +
-                                     ": unfinished (still working when the wait was stopped)\r\n"),
-              std::string::npos);
+  for (const WayToPrint& way : kWaysToPrint) {
+    SCOPED_TRACE(way.what);
+    const CommandWaitedFor waited(way);
+    waited.session->Type("\x03");
+    const auto status = waited.session->WaitForExit();
+    EXPECT_TRUE(status.has_value() && WIFEXITED(*status) &&
+                WEXITSTATUS(*status) == way.unfinished_status);
+    // The terminal, in its line mode again, echoes the Ctrl+C as "^C".
+    EXPECT_EQ(Told(waited.session->output(), way.name),
+              waited.waiting + "^C" + way.name + ": printer |" + waited.command +
+                  ": unfinished (still working when the wait was stopped)\r\n");
     // It was left to itself, not stopped.
-    OpenGate(gate);
-    EXPECT_EQ(ContentsOnce(out, "then-go\n"), "then-go\n");
+    OpenGate(waited.gate);
+    EXPECT_EQ(waited.After(), "then-go\n");
   }
 }
 
