@@ -1,9 +1,11 @@
 // Printing into a command ("|COMMAND" as the printer path) end to end: build/lumivant in a
 // pseudo-terminal read back by libvterm, with commands of the test's own.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -89,7 +91,17 @@ std::string Gate(const TemporaryDirectory& directory) {
   return gate;
 }
 void OpenGate(const std::string& gate) {
-  std::ofstream(gate) << "go\n";
+  // Without waiting for ever on a command that has gone: its reader is looked for a few seconds.
+  for (int wait = 0; wait < 500; ++wait) {
+    const int fd = open(gate.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      EXPECT_EQ(write(fd, "go\n", 3), 3);
+      close(fd);
+      return;
+    }
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  ADD_FAILURE() << "nothing reads " << gate;
 }
 
 // The lines the program told, from the first that begins with its name (`name`: ) on.

@@ -62,7 +62,19 @@ class CommandPrinterTest : public ::testing::Test {
     EXPECT_EQ(::mkfifo(gate.c_str(), 0600), 0);
     return gate;
   }
-  static void Open(const std::string& gate) { std::ofstream(gate) << "go\n"; }
+  static void Open(const std::string& gate) {
+    // Without waiting for ever on a command that has gone: its reader is looked for a few seconds.
+    for (int wait = 0; wait < 500; ++wait) {
+      const int fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        EXPECT_EQ(::write(fd, "go\n", 3), 3);
+        ::close(fd);
+        return;
+      }
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    ADD_FAILURE() << "nothing reads " << gate;
+  }
 
   fs::path directory_;
 };
