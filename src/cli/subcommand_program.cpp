@@ -1,6 +1,8 @@
 #include "cli/subcommand_program.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "cli/locale_characters.h"
 #include "cli/subcommands.h"
@@ -8,6 +10,7 @@
 #include "printer/printer_charset.h"
 #include "printer/printer_device.h"
 #include "printer/printer_path.h"
+#include "printer/printer_wait_at_end.h"
 
 namespace lumivant {
 
@@ -31,9 +34,18 @@ int RunSubcommandProgram(const CommandLine& line) {
                              charset.value_or(PrinterCharset::CodePage437));
         return *printer;
       });
-  if (!WriteStandardOutput(result.standard_output)) return 1;
+  int status = WriteStandardOutput(result.standard_output) ? result.status : 1;
   WriteStandardError(result.standard_error);
-  return result.status;
+  if (printer) {
+    // A printer command still delivering the printout is waited for: the printout is only done
+    // when it has ended well.
+    const std::string prefix = "lumivant " + line.command + ": ";
+    const PrinterWorkLeft work = WaitForPrinterAtEnd(*printer, prefix);
+    for (const Error& failed : work.failed) WriteStandardError(prefix + failed.Reason() + "\n");
+    if (!work.unfinished.empty()) WriteStandardError(prefix + work.unfinished + "\n");
+    if (!work.failed.empty() || !work.unfinished.empty()) status = std::max(status, 1);
+  }
+  return status;
 }
 
 }  // namespace lumivant

@@ -7,26 +7,7 @@
 
 namespace lumivant {
 
-const std::array<NoticeLine, 18> kNoticeLines = {{
-    {0, ""},
-    {25, "LUMIVANT Ver. 1.0"},
-    {0, ""},
-    {34, kRightsLine},
-    {33, kAuthorLine},
-    {0, ""},
-    {6, "This program may be copied and shared freely, provided that no fee is"},
-    {1, "charged beyond the cost of the medium, that this notice stays with it, and that"},
-    {1, "the program is passed on unchanged. It comes with no warranty of any kind."},
-    {1, "Photographers rely on its numbers: check any result that matters before you"},
-    {1, "stake a shoot on it. Reports of faults and ideas for new features are welcome"},
-    {1, "at the address below. Thank you for using LUMIVANT, and good light to you."},
-    {0, ""},
-    {33, LUMIVANT_CONTACT_NAME},
-    {34, LUMIVANT_CONTACT_ADDRESS},
-    {26, "Please give the version shown above."},
-    {0, ""},
-    {34, "press any key"},
-}};
+const NoticeScreenLines kNoticeLines = NoticeLines(LUMIVANT_CONTACT_NAME, LUMIVANT_CONTACT_ADDRESS);
 
 const std::array<TitleText, 4> kTitleTexts = {{
     {10, 9, "LUMIVANT"},
@@ -92,15 +73,19 @@ PictureFrame TitlePicture() {
   return *screen.picture();
 }
 
-void NoticeScreen(Context& context) {
-  context.out.ClearScreen();
-  for (const NoticeLine& line : kNoticeLines) {
+void DrawNoticeScreen(Output& out, const NoticeScreenLines& lines) {
+  out.ClearScreen();
+  for (const NoticeLine& line : lines) {
     if (line.column == 0) {
-      context.out.Write({{"", EndLine}});
+      out.Write({{"", EndLine}});
     } else {
-      context.out.Write({{MoveToColumn{line.column}}, {line.text, EndLine}});
+      out.Write({{MoveToColumn{line.column}}, {line.text, EndLine}});
     }
   }
+}
+
+void NoticeScreen(Context& context) {
+  DrawNoticeScreen(context.out, kNoticeLines);
   WaitAnyKey(context);
 }
 

@@ -20,8 +20,45 @@ struct NoticeLine {
   std::string_view text;
 };
 
-// The notice screen, top to bottom from row 1.
-extern const std::array<NoticeLine, 18> kNoticeLines;
+using NoticeScreenLines = std::array<NoticeLine, 18>;
+
+// The notice screen, top to bottom from row 1, for a build that gives reports the address
+// `contact_address` of `contact_name`. Without an address (empty) the address block is one line
+// that sends reports to the source of the copy, in its middle row, centred.
+constexpr NoticeScreenLines NoticeLines(std::string_view contact_name,
+                                        std::string_view contact_address) {
+  constexpr std::string_view kWithoutAddress =
+      "Report problems to the source of this copy, giving the version shown above.";
+  NoticeScreenLines lines = {{
+      {0, ""},
+      {25, "LUMIVANT Ver. 1.0"},
+      {0, ""},
+      {34, kRightsLine},
+      {33, kAuthorLine},
+      {0, ""},
+      {6, "This program may be copied and shared freely, provided that no fee is"},
+      {1, "charged beyond the cost of the medium, that this notice stays with it, and that"},
+      {1, "the program is passed on unchanged. It comes with no warranty of any kind."},
+      {1, "Photographers rely on its numbers: check any result that matters before you"},
+      {1, "stake a shoot on it. Reports of faults and ideas for new features are welcome"},
+      {1, "at the address below. Thank you for using LUMIVANT, and good light to you."},
+      {0, ""},
+      {33, contact_name},
+      {34, contact_address},
+      {26, "Please give the version shown above."},
+      {0, ""},
+      {34, "press any key"},
+  }};
+  if (contact_address.empty()) {
+    lines[13] = {0, ""};
+    lines[14] = {static_cast<int>(80 - kWithoutAddress.size()) / 2 + 1, kWithoutAddress};
+    lines[15] = {0, ""};
+  }
+  return lines;
+}
+
+// The notice screen of this build, with the address it was configured with.
+extern const NoticeScreenLines kNoticeLines;
 
 // One text of the title picture, at its cell of the 40-column grid.
 struct TitleText {
@@ -56,6 +93,9 @@ void DrawTitlePicture(Output& out);
 
 // The title picture as the model holds it, drawn without any terminal.
 PictureFrame TitlePicture();
+
+// Draws the notice screen `lines` on a cleared screen.
+void DrawNoticeScreen(Output& out, const NoticeScreenLines& lines);
 
 // The title, version, rights and distribution notice; waits for a key. The notice stays on the
 // screen for the caller to clear.

@@ -11,9 +11,11 @@
 #include "cli/subcommands.h"
 #include "command_line/option_table.h"
 #include "command_line/standard_output.h"
+#include "console/error_tally.h"
 #include "printer/printer_charset.h"
 #include "printer/printer_device.h"
 #include "printer/printer_path.h"
+#include "printer/printer_wait_at_end.h"
 #include "shell/opening_screens.h"
 #include "shell/program_options.h"
 #include "shell/session.h"
@@ -87,7 +89,7 @@ int RunProgram(int argc, const char* const* argv) {
       PrinterForPath(parsed.options.printer.value_or(PrinterDevice::PathFromEnvironment())),
       *charset);
   int status = 0;
-  std::vector<std::string> reasons;
+  ErrorTally abandoned;
   {
     Context context(*terminal, *printer);
     try {
@@ -98,11 +100,16 @@ int RunProgram(int argc, const char* const* argv) {
     }
     // The last printout ends with the program.
     EndPrintout(context);
-    reasons = context.abandoned.Lines();
+    abandoned = context.abandoned;
   }
-  // Whatever vanished from the screen is accounted for, once the terminal is the shell's again.
   terminal.reset();
-  for (const std::string& line : reasons) std::fprintf(stderr, "%s\n", line.c_str());
+  // A printer command still delivering a printout is waited for, with the terminal the shell's
+  // again so that the user can read what is waited for and stop the wait.
+  const PrinterWorkLeft work = WaitForPrinterAtEnd(*printer, "lumivant: ");
+  for (const Error& failed : work.failed) abandoned.Count(failed);
+  // Whatever vanished from the screen is accounted for.
+  for (const std::string& line : abandoned.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+  if (!work.unfinished.empty()) std::fprintf(stderr, "lumivant: %s\n", work.unfinished.c_str());
   return status;
 }
 

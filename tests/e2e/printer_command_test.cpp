@@ -1,12 +1,17 @@
 // Printing into a command ("|COMMAND" as the printer path) end to end: build/lumivant in a
 // pseudo-terminal read back by libvterm, with commands of the test's own.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "e2e/printing_session.h"
 #include "e2e/scratch_files.h"
@@ -79,16 +84,139 @@ TEST(PrinterCommandTest, RunThatEndsBadlyIsToldOnceTheProgramHasEnded) {
   }
 }
 
-TEST(PrinterCommandTest, CommandThatNeverReadsCannotHoldTheProgram) {
-  const auto session = StartAtMenu("|exec sleep 60");
+// A named pipe that a command reads a word from: the command works on until the test opens it.
+std::string Gate(const TemporaryDirectory& directory) {
+  const std::string gate = directory.path + "/gate";
+  EXPECT_EQ(mkfifo(gate.c_str(), 0600), 0);
+  return gate;
+}
+void OpenGate(const std::string& gate) {
+  // Without waiting for ever on a command that has gone: its reader is looked for a few seconds.
+  for (int wait = 0; wait < 500; ++wait) {
+    const int fd = open(gate.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      EXPECT_EQ(write(fd, "go\n", 3), 3);
+      close(fd);
+      return;
+    }
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  ADD_FAILURE() << "nothing reads " << gate;
+}
+
+// The lines the program told, from the first that begins with its name (`name`: ) on.
+std::string Told(const std::string& output, const std::string& name) {
+  const std::size_t told = output.find(name + ": ");
+  return told == std::string::npos ? "" : output.substr(told);
+}
+
+// The file's contents once they are `expected`, or after a few seconds.
+std::string ContentsOnce(const std::string& path, const std::string& expected) {
+  for (int wait = 0; wait < 500 && Contents(path) != expected; ++wait) {
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return Contents(path);
+}
+
+// The two ways to print into a command, each up to the program's end: the screens (the worked
+// chart, P, then R and Q at once) and a subcommand.
+struct WayToPrint {
+  const char* what;
+  bool screens;
+  std::string name;  // as the program names itself in what it tells
+  int unfinished_status;
+};
+const WayToPrint kWaysToPrint[] = {
+    {"the screens", true, "lumivant", 0},
+    {"a subcommand", false, "lumivant dof", 1},
+};
+
+std::unique_ptr<PtySession> PrintIntoAndEnd(const WayToPrint& way, const std::string& command) {
+  if (!way.screens) {
+    SessionOptions options;
+    options.arguments = {"dof", "50", "1.8", "22", "120", "--printer", "|" + command};
+    return std::make_unique<PtySession>(LUMIVANT_BINARY, options);
+  }
+  auto session = StartAtMenu("|" + command);
   ShowWorkedChart(*session);
   session->Type("p");
-  // The run is waited for a while after its printout, then stopped, and the menu takes keys.
   session->Type("r");
-  EXPECT_TRUE(session->WaitForText("Main Menu", milliseconds(20000)));
-  EXPECT_EQ(QuitAndReadWhatIsTold(*session),
-            "lumivant: printer |exec sleep 60: Device I/O error (it did not end within 10 s of "
-            "its printout; killed by SIGTERM), 1 time\r\n");
+  // No screen waits for the command: the menu takes its key at once.
+  EXPECT_TRUE(session->WaitForText("Main Menu", milliseconds(3000)));
+  session->Type("q");
+  return session;
+}
+
+// A command that takes its printout into a file, then works on until the test opens its gate,
+// printed into as `way` prints, up to where the program at its end says that it waits for it.
+struct CommandWaitedFor {
+  explicit CommandWaitedFor(const WayToPrint& way)
+      : gate(Gate(directory)),
+        command("cat > " + directory.path + "/printout; read word < " + gate +
+                "; echo then-$word > " + directory.path + "/after"),
+        session(PrintIntoAndEnd(way, command)),
+        waiting(way.name + ": waiting for printer |" + command +
+                " to finish (Ctrl+C stops waiting)\r\n") {
+    EXPECT_TRUE(
+        session->WaitUntil([&] { return session->output().find(waiting) != std::string::npos; }));
+  }
+  std::string Printout() const { return Contents(directory.path + "/printout"); }
+  // What it does once its gate is open.
+  std::string After() const { return ContentsOnce(directory.path + "/after", "then-go\n"); }
+
+  const TemporaryDirectory directory;
+  const std::string gate;
+  const std::string command;
+  const std::unique_ptr<PtySession> session;
+  const std::string waiting;
+};
+
+// A command that has its printout and is still delivering it (a mail command, a print command
+// on a slow network) holds no screen and is not stopped, where it used to be after 10 seconds;
+// the program waits for it when it ends, and says so.
+TEST(PrinterCommandTest, CommandStillWorkingHoldsNoScreenAndIsWaitedForAtTheEnd) {
+  for (const WayToPrint& way : kWaysToPrint) {
+    SCOPED_TRACE(way.what);
+    const CommandWaitedFor waited(way);
+    OpenGate(waited.gate);
+    const auto status = waited.session->WaitForExit();
+    EXPECT_TRUE(status.has_value() && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    // Nothing more is told: it ended well.
+    EXPECT_EQ(Told(waited.session->output(), way.name), waited.waiting);
+    EXPECT_EQ(waited.Printout(), WorkedPrintout());
+    EXPECT_EQ(waited.After(), "then-go\n");
+  }
+}
+
+// One that ends badly after the wait has begun is a failed printout of the subcommand.
+TEST(PrinterCommandTest, SubcommandTellsACommandThatEndedBadlyWhileWaitedFor) {
+  const std::string command = "cat > /dev/null; sleep 2; echo 'lpr: gone' >&2; exit 1";
+  const CapturedRun run =
+      RunWithoutTerminal(LUMIVANT_BINARY, {"chart", "main", "80", "100", "--printer=|" + command});
+  EXPECT_TRUE(WIFEXITED(run.wait_status) && WEXITSTATUS(run.wait_status) == 1);
+  EXPECT_EQ(run.standard_error, "lumivant chart: waiting for printer |" + command +
+                                    " to finish (Ctrl+C stops waiting)\n"
+                                    "lumivant chart: printer |" +
+                                    command + ": Device I/O error (exit status 1: lpr: gone)\n");
+}
+
+// Ctrl+C stops the wait: the program ends, the command is told as unfinished and goes on.
+TEST(PrinterCommandTest, CtrlCStopsTheWaitAndTheCommandIsToldUnfinished) {
+  for (const WayToPrint& way : kWaysToPrint) {
+    SCOPED_TRACE(way.what);
+    const CommandWaitedFor waited(way);
+    waited.session->Type("\x03");
+    const auto status = waited.session->WaitForExit();
+    EXPECT_TRUE(status.has_value() && WIFEXITED(*status) &&
+                WEXITSTATUS(*status) == way.unfinished_status);
+    // The terminal, in its line mode again, echoes the Ctrl+C as "^C".
+    EXPECT_EQ(Told(waited.session->output(), way.name),
+              waited.waiting + "^C" + way.name + ": printer |" + waited.command +
+                  ": unfinished (still working when the wait was stopped)\r\n");
+    // It was left to itself, not stopped.
+    OpenGate(waited.gate);
+    EXPECT_EQ(waited.After(), "then-go\n");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +49,32 @@ class CommandPrinterTest : public ::testing::Test {
     for (const Error& error : failed) reasons.push_back(error.Reason());
     return reasons;
   }
+  // Those of `failed` and of the runs that end after it, once each has ended.
+  static std::vector<std::string> ReasonsOnceEnded(CommandPrinter& port,
+                                                   std::vector<Error> failed = {}) {
+    EXPECT_EQ(port.WaitForRuns(std::nullopt), 0);
+    for (Error& error : port.TakeFailedPrintouts()) failed.push_back(std::move(error));
+    return Reasons(failed);
+  }
+  // A named pipe that a command reads a line from: it works on until the test opens it.
+  std::string Gate() const {
+    const std::string gate = PathOf("gate");
+    EXPECT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    return gate;
+  }
+  static void Open(const std::string& gate) {
+    // Without waiting for ever on a command that has gone: its reader is looked for a few seconds.
+    for (int wait = 0; wait < 500; ++wait) {
+      const int fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        EXPECT_EQ(::write(fd, "go\n", 3), 3);
+        ::close(fd);
+        return;
+      }
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    ADD_FAILURE() << "nothing reads " << gate;
+  }
 
   fs::path directory_;
 };
@@ -72,13 +100,13 @@ TEST_F(CommandPrinterTest, EachPrintoutIsOneRunThatGetsEveryByteOnItsInput) {
   for (int code = 0; code < 256; ++code) every_byte += static_cast<char>(code);
   output.Print({{"LENS =", SameLine}, {50.0f, SameLine}, {"MILLIMETERS", EndLine}});
   output.Print({{std::string(80, '-'), EndLine}});
-  EXPECT_TRUE(printer.EndPrintout().empty());
+  EXPECT_EQ(ReasonsOnceEnded(port, printer.EndPrintout()), std::vector<std::string>{});
   const std::string first = "LENS = 50 MILLIMETERS\r\n" + std::string(80, '-') + "\r\n\r\n";
   EXPECT_EQ(Contents("out"), first + "<end>\n");
 
   port.Open();
   for (char c : every_byte) port.Write(static_cast<std::uint8_t>(c));
-  EXPECT_TRUE(printer.EndPrintout().empty());
+  EXPECT_EQ(ReasonsOnceEnded(port, printer.EndPrintout()), std::vector<std::string>{});
   EXPECT_EQ(Contents("out"), first + "<end>\n" + every_byte + "<end>\n");
 }
 
@@ -105,7 +133,7 @@ TEST_F(CommandPrinterTest, RunThatEndsBadlyIsAFailedPrintoutWithItsLastErrorLine
     Screen screen;
     Output output(screen, printer);
     output.Print({{"A LINE", EndLine}});
-    EXPECT_EQ(Reasons(printer.EndPrintout()),
+    EXPECT_EQ(ReasonsOnceEnded(port, printer.EndPrintout()),
               std::vector<std::string>{"printer |" + c.command + ": " + c.reason});
     // Each is told once.
     EXPECT_TRUE(port.TakeFailedPrintouts().empty());
@@ -126,6 +154,7 @@ TEST_F(CommandPrinterTest, NothingItWritesReachesTheProgramsOwnOutput) {
     CommandPrinter port("|cat; echo to-errors >&2; echo to-terminal > /dev/tty");
     port.Write('X');
     port.EndPrintout();
+    EXPECT_EQ(port.WaitForRuns(std::nullopt), 0);
   }
   ::dup2(saved_output, STDOUT_FILENO);
   ::dup2(saved_errors, STDERR_FILENO);
@@ -157,63 +186,100 @@ TEST_F(CommandPrinterTest, RunThatStoppedReadingIsADeviceFaultAndTheStatementGoe
   EXPECT_EQ(faults, std::vector<std::string>{"printer |" + command +
                                              ": Device fault (it has stopped reading)"});
   // The run that ended is a failed printout of its own.
-  EXPECT_EQ(Reasons(printer.EndPrintout()),
+  EXPECT_EQ(ReasonsOnceEnded(port, printer.EndPrintout()),
             std::vector<std::string>{"printer |" + command + ": Device I/O error (exit status 4)"});
   EXPECT_EQ(Contents("out"), "THE STATEMENT 2.5 \r\n");
 }
 
-TEST_F(CommandPrinterTest, CommandThatNeverReadsOrNeverEndsCannotHoldTheProgram) {
-  const CommandLimits limits{.input_wait = milliseconds(200), .end_wait = milliseconds(200)};
-  {
-    SCOPED_TRACE("its input full");
-    CommandPrinter port("|exec sleep 30", limits);
+TEST_F(CommandPrinterTest, CommandThatStopsTakingItsPrintoutCannotHoldTheProgram) {
+  const CommandLimits limits{.input_wait = milliseconds(200)};
+  const struct {
+    const char* what;
+    std::string command;
+    std::string reason;
+  } cases[] = {
+      {"stopped", "exec sleep 30",
+       "Device I/O error (it has taken nothing for 200 ms; killed by SIGTERM)"},
+      {"deaf to SIGTERM", "trap '' TERM; exec sleep 30",
+       "Device I/O error (it has taken nothing for 200 ms; killed by SIGKILL)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommandPrinter port("|" + c.command, limits);
     // More than a pipe holds.
     EXPECT_EQ(RaisedCode([&] {
                 for (int i = 0; i < 1 << 20; ++i) port.Write('x');
               }),
               kDeviceFault);
     EXPECT_EQ(Reasons(port.TakeFailedPrintouts()),
-              std::vector<std::string>{
-                  "printer |exec sleep 30: Device I/O error (it has taken nothing for 200 ms; "
-                  "killed by SIGTERM)"});
-  }
-  const struct {
-    const char* what;
-    std::string command;
-    std::string reason;
-  } cases[] = {
-      {"still running after its printout", "cat > /dev/null; exec sleep 30",
-       "Device I/O error (it did not end within 200 ms of its printout; killed by SIGTERM)"},
-      {"deaf to SIGTERM", "trap '' TERM; cat > /dev/null; sleep 30",
-       "Device I/O error (it did not end within 200 ms of its printout; killed by SIGKILL)"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    CommandPrinter port("|" + c.command, limits);
-    port.Write('x');
-    port.EndPrintout();
-    EXPECT_EQ(Reasons(port.TakeFailedPrintouts()),
               std::vector<std::string>{"printer |" + c.command + ": " + c.reason});
   }
 }
 
-// A command that writes to standard error as much as it reads is never stuck there: what it
-// writes is read while the printout goes on, and only its end kept.
+// A mail command or a print command on a slow network that has its printout may take as long as
+// it needs: the end of the printout waits for nothing, nothing stops it, and its end is
+// collected whenever it comes.
+TEST_F(CommandPrinterTest, CommandStillWorkingAfterItsPrintoutIsNeitherWaitedForNorStopped) {
+  const std::string gate = Gate();
+  const std::string out = PathOf("out");
+  CommandPrinter port("|cat > " + out + "; read word < " + gate + "; echo \"then $word\" >> " +
+                      out);
+  for (char c : std::string("A PRINTOUT\r\n")) port.Write(static_cast<std::uint8_t>(c));
+  port.EndPrintout();
+  EXPECT_TRUE(port.TakeFailedPrintouts().empty());
+  // Waited for a while, it is still working.
+  EXPECT_EQ(port.WaitForRuns(CommandPrinter::Clock::now() + milliseconds(100)), 1);
+  Open(gate);
+  EXPECT_EQ(ReasonsOnceEnded(port), std::vector<std::string>{});
+  EXPECT_EQ(Contents("out"), "A PRINTOUT\r\nthen go\n");
+}
+
+TEST_F(CommandPrinterTest, WaitForRunsEndsAtOnceWhenWoken) {
+  const std::string gate = Gate();
+  const std::string command = "cat > /dev/null; read word < " + gate + "; exit 3";
+  CommandPrinter port("|" + command);
+  port.Write('x');
+  port.EndPrintout();
+  int wake[2];
+  ASSERT_EQ(::pipe(wake), 0);
+  ASSERT_EQ(::write(wake[1], "!", 1), 1);
+  EXPECT_EQ(port.WaitForRuns(std::nullopt, wake[0]), 1);
+  ::close(wake[0]);
+  ::close(wake[1]);
+  // The run goes on after the wait was cut short, and its end is still told.
+  Open(gate);
+  EXPECT_EQ(ReasonsOnceEnded(port),
+            std::vector<std::string>{"printer |" + command + ": Device I/O error (exit status 3)"});
+}
+
+// A command that writes to standard error as much as it reads, or more than a pipe holds once
+// it has its printout, is never stuck there: what it writes is read while the printout goes on
+// and while its end is waited for, and only its end kept.
 TEST_F(CommandPrinterTest, StandardErrorIsReadAsItComesAndItsEndKept) {
   const std::string out = PathOf("out");
-  const std::string command =
-      "awk '{ print; print \"line \" NR > \"/dev/stderr\" } "
-      "END { exit 2 }' > " +
-      out;
-  CommandPrinter port("|" + command);
+  const struct {
+    const char* what;
+    std::string command;
+  } cases[] = {
+      {"while it reads",
+       "awk '{ print; print \"line \" NR > \"/dev/stderr\" } END { exit 2 }' > " + out},
+      {"after its printout",
+       "cat > " + out +
+           "; awk 'BEGIN { for (i = 1; i <= 20000; ++i) print \"line \" i > \"/dev/stderr\"; "
+           "exit 2 }'"},
+  };
   std::string printout;
   for (int line = 1; line <= 20000; ++line) printout += "row " + std::to_string(line) + "\n";
-  for (char c : printout) port.Write(static_cast<std::uint8_t>(c));
-  port.EndPrintout();
-  EXPECT_EQ(Contents("out"), printout);
-  EXPECT_EQ(Reasons(port.TakeFailedPrintouts()),
-            std::vector<std::string>{"printer |" + command +
-                                     ": Device I/O error (exit status 2: line 20000)"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommandPrinter port("|" + c.command);
+    for (char ch : printout) port.Write(static_cast<std::uint8_t>(ch));
+    port.EndPrintout();
+    EXPECT_EQ(ReasonsOnceEnded(port),
+              std::vector<std::string>{"printer |" + c.command +
+                                       ": Device I/O error (exit status 2: line 20000)"});
+    EXPECT_EQ(Contents("out"), printout);
+  }
 }
 
 TEST_F(CommandPrinterTest, BarWithoutACommandIsNoPrinter) {

@@ -206,6 +206,55 @@ TEST(PrinterDeviceTest, PathsThatAreNoPrinterAreUnavailable) {
   ::close(socket_fd);
 }
 
+// A spool file the user may not write is refused with a message that names the problem once.
+// As root, who may write any file, the attempt is made by a child that has given up root.
+TEST(PrinterDeviceTest, FileTheUserMayNotWriteIsRefusedWithTheCauseNamedOnce) {
+  TemporaryDirectory directory;
+  const fs::path spool = directory.path() / "not-mine.prn";
+  WriteFile(spool, "");
+  const bool as_root = ::geteuid() == 0;
+  fs::permissions(directory.path(), fs::perms(0755));
+  fs::permissions(spool, as_root ? fs::perms(0600) : fs::perms::none);
+  const auto attempt = [&spool] {
+    PrinterDevice printer(spool.string());
+    try {
+      printer.Open();
+      return std::string("opened");
+    } catch (const Error& error) {
+      return std::to_string(error.code()) + " " + error.Reason();
+    }
+  };
+  std::string told;
+  if (!as_root) {
+    told = attempt();
+  } else {
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(channel[0]);
+      constexpr uid_t kNobody = 65534;
+      const std::string result = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0
+                                     ? attempt()
+                                     : std::string("could not give up root");
+      const ssize_t written = ::write(channel[1], result.data(), result.size());
+      ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    char buffer[512];
+    ssize_t count;
+    while ((count = ::read(channel[0], buffer, sizeof buffer)) > 0) {
+      told.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+  }
+  EXPECT_EQ(told, std::to_string(kPermissionDenied) + " printer " + spool.string() +
+                      ": Permission denied");
+}
+
 TEST(PrinterDeviceTest, MissingSpoolFileIsMadeWhenOpenedButNoDeviceNodeIs) {
   TemporaryDirectory directory;
   const fs::path spool = directory.path() / "printout.txt";

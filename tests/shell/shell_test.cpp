@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "console/output.h"
+#include "console/printer.h"
+#include "console/screen.h"
 #include "shell/main_menu.h"
 #include "shell/opening_screens.h"
 #include "shell/printer_error_handler.h"
@@ -41,6 +44,7 @@ struct ProgramFixture : ::testing::Test, ProgramRun {
 
 // The pictures keep their empty rows together.
 // clang-format off
+// Without an address (the default), the address block is one line in its middle row.
 const std::vector<std::string> kNoticePicture = {
     "",
     "                        LUMIVANT Ver. 1.0",
@@ -55,9 +59,9 @@ const std::vector<std::string> kNoticePicture = {
     "stake a shoot on it. Reports of faults and ideas for new features are welcome",
     "at the address below. Thank you for using LUMIVANT, and good light to you.",
     "",
-    "                                " LUMIVANT_CONTACT_NAME,
-    "                                 " LUMIVANT_CONTACT_ADDRESS,
-    "                         Please give the version shown above.",
+    "",
+    "  Report problems to the source of this copy, giving the version shown above.",
+    "",
     "",
     "                                 press any key",
     "",
@@ -68,6 +72,22 @@ const std::vector<std::string> kNoticePicture = {
     "",
     "",
 };
+
+// A build configured with an address gives it, with its name, in three lines.
+std::vector<std::string> NoticePictureWithAddress(const std::string& name,
+                                                  const std::string& address) {
+  std::vector<std::string> picture = kNoticePicture;
+  picture[13] = std::string(32, ' ') + name;
+  picture[14] = std::string(33, ' ') + address;
+  picture[15] = "                         Please give the version shown above.";
+  return picture;
+}
+
+std::vector<std::string> ThisBuildsNoticePicture() {
+  const std::string address = LUMIVANT_CONTACT_ADDRESS;
+  return address.empty() ? kNoticePicture
+                         : NoticePictureWithAddress(LUMIVANT_CONTACT_NAME, address);
+}
 
 const std::vector<std::string> kMenuPicture = {
     "",
@@ -100,7 +120,7 @@ const std::vector<std::string> kMenuPicture = {
 
 TEST_F(ProgramFixture, NoticeScreenThenMenuAtTheirRowsAndColumns) {
   EXPECT_FALSE(Run());
-  EXPECT_EQ(Shown(), kNoticePicture);
+  EXPECT_EQ(Shown(), ThisBuildsNoticePicture());
   EXPECT_EQ(terminal.last_shown().row(), 19);
   EXPECT_EQ(terminal.last_shown().column(), 1);
 
@@ -112,8 +132,35 @@ TEST_F(ProgramFixture, NoticeScreenThenMenuAtTheirRowsAndColumns) {
   EXPECT_EQ(terminal.cursor_shapes().back(), CursorShape::Hidden);
 }
 
+TEST(NoticeTextTest, AddressBlockIsTheConfiguredAddressOrWhereReportsGoWithoutOne) {
+  const struct {
+    const char* address;
+    std::vector<std::string> picture;
+  } cases[] = {
+      {"", kNoticePicture},
+      {"reports@example.org",
+       NoticePictureWithAddress("The LUMIVANT developers", "reports@example.org")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    Screen screen;
+    MemoryPrinterPort unused_port;
+    PrinterStream printer(unused_port);
+    Output out(screen, printer);
+    DrawNoticeScreen(out, NoticeLines("The LUMIVANT developers", c.address));
+    EXPECT_EQ(TrimmedRows(screen), c.picture);
+    // The cursor finishes below "press any key".
+    EXPECT_EQ(screen.row(), 19);
+    EXPECT_EQ(screen.column(), 1);
+  }
+}
+
 TEST(NoticeTextTest, LinesFitTheirScreens) {
   for (const NoticeLine& line : kNoticeLines) {
+    SCOPED_TRACE(std::string(line.text));
+    EXPECT_LE(line.column - 1 + static_cast<int>(line.text.size()), 80);
+  }
+  for (const NoticeLine& line : NoticeLines("The LUMIVANT developers", "")) {
     SCOPED_TRACE(std::string(line.text));
     EXPECT_LE(line.column - 1 + static_cast<int>(line.text.size()), 80);
   }
@@ -276,7 +323,7 @@ TEST_F(PrinterFaultFixture, OtherPrinterCodesAreNotRetried) {
 TEST_F(ProgramFixture, ArithmeticErrorAbandonsToTheNoticeScreen) {
   terminal.Type(" d50\r0\r22\r120\r");  // a widest aperture of 0 divides by zero
   EXPECT_FALSE(Run());
-  EXPECT_EQ(Shown(), kNoticePicture);
+  EXPECT_EQ(Shown(), ThisBuildsNoticePicture());
   terminal.Type(" d50\r0\r22\r120\r q");  // the menu again after the notice; Q still quits
   EXPECT_TRUE(Run());
 }
@@ -290,7 +337,7 @@ TEST_F(ProgramFixture, PrinterCodesOtherThanFaultAndPaperAbandonWithoutRetry) {
     port.FailAt(30, code);  // inside the head line
     keys.Type(" d50\r1.8\r22\r120\rp");
     EXPECT_THROW(RunSession(other), ScriptExhausted);
-    EXPECT_EQ(TrimmedRows(keys.last_shown()), kNoticePicture);
+    EXPECT_EQ(TrimmedRows(keys.last_shown()), ThisBuildsNoticePicture());
     EXPECT_EQ(port.bytes().size(), 30u);
     // What reached the printer before the abandon is a printout of its own, named for the chart.
     EXPECT_EQ(port.printouts(), 1);
