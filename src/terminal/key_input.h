@@ -70,7 +70,8 @@ class KeyInput {
   // What `input`, just read, tells of curses' queue and of the keys.
   void Take(CursesInput input);
   // Whether curses, having read `input` from an empty queue, may have kept bytes behind it:
-  // only a byte that begins a key sequence (an Esc) can be what is left of a sequence cut short.
+  // only when it hands over a byte that begins a key sequence (an Esc) can the rest of a
+  // sequence that went wrong be left in its queue.
   bool MayLeaveBytes(CursesInput input);
 
   KeyDecoder decoder_;
