@@ -78,8 +78,11 @@ void AppendUtf8(std::string& text, std::uint32_t c) {
 
 pid_t g_job = -1;
 
+// As a shell passes a hang-up on: a stopped job is continued so that it can take it.
 void PassOnToJob(int signal_number) {
-  if (g_job > 0) kill(g_job, signal_number);
+  if (g_job <= 0) return;
+  kill(g_job, signal_number);
+  kill(g_job, SIGCONT);
 }
 
 // The shell's part for a job: the program in a group of its own, made the terminal's foreground
