@@ -9,7 +9,8 @@ namespace lumivant {
 // The real terminal, through ncursesw: raw keyboard input decoded into the program's keys, and
 // the 80 x 25 screen drawn centred, with the cursor hidden except in the entry editor. The
 // terminal is restored when this object goes, and on SIGTERM, SIGINT, SIGQUIT and crash
-// signals, which then take their usual course.
+// signals, which then take their usual course. A stop of job control (SIGTSTP) gives the
+// terminal back before the program stops, and the screen is drawn again once it continues.
 //
 // A terminal of 80 x 24 shows rows 1 to 24, as long as nothing stands on row 25. A smaller
 // terminal (or one of 24 rows while row 25 is in use) shows a request to enlarge it instead of
@@ -49,10 +50,29 @@ class CursesTerminal final : public Terminal {
   void LeaveGraphicsMode() override;
 
  private:
-  struct Curses;
-  explicit CursesTerminal(std::unique_ptr<Curses> curses);
+  // The parts of the terminal (curses_terminal.cpp), each owning its own state.
+  struct Parts;
+  CursesTerminal();
+  void TakeOver(Options options);
 
-  std::unique_ptr<Curses> curses_;
+  void Present(const Screen& screen, CursorShape cursor);
+  void Draw(const Screen& screen, CursorShape cursor);
+  void DrawPicture(const Screen& screen);
+  // Reads the next input, or waits for it (drawing a picture first where one is due).
+  void TakeInput(const Screen& screen, bool picture);
+  void PreparePictures();
+  void SetPictureShown(bool shown);
+  // Tells the restoring signal handlers what now undoes the program's terminal state.
+  void ArmRestore();
+  // Gives the terminal back for a stop of job control, and takes it over again, repainted,
+  // once the program continues.
+  void Suspend();
+  // The one way out: gives the terminal back as it was found, whatever part of the start was
+  // done. Called at the end, at a failure (of the start too) and on the user's wish.
+  void End();
+  [[noreturn]] void EndWithStatus(int status);
+
+  std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace lumivant

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 namespace lumivant {
 namespace {
@@ -16,7 +19,7 @@ constexpr int kRestoringSignals[] = {SIGTERM, SIGINT, SIGQUIT, SIGSEGV,
 
 bool MayBeIgnored(int signal_number) {
   return signal_number == SIGTERM || signal_number == SIGINT || signal_number == SIGQUIT ||
-         signal_number == SIGHUP;
+         signal_number == SIGHUP || signal_number == SIGTSTP;
 }
 
 // Read by the handlers: plain storage, written only while the handlers are disarmed.
@@ -27,6 +30,7 @@ int g_input_fd = -1;
 termios g_modes;
 volatile std::sig_atomic_t g_armed = 0;
 volatile std::sig_atomic_t g_hung_up = 0;
+volatile std::sig_atomic_t g_stop_requested = 0;
 struct sigaction g_previous_actions[NSIG];
 bool g_installed[NSIG];
 sigset_t g_mask_before_holding;
@@ -37,6 +41,7 @@ sigset_t WakingSignals() {
   sigemptyset(&signals);
   sigaddset(&signals, SIGHUP);
   sigaddset(&signals, SIGWINCH);
+  sigaddset(&signals, SIGTSTP);
   return signals;
 }
 
@@ -53,6 +58,10 @@ void RestoreAndResignal(int signal_number) {
 
 void NoteHangUp(int) {
   g_hung_up = 1;
+}
+
+void NoteStopRequest(int) {
+  g_stop_requested = 1;
 }
 
 void Install(int signal_number, void (*handler)(int)) {
@@ -74,6 +83,8 @@ void InstallRestoringSignalHandlers() {
   g_hung_up = 0;
   for (int signal_number : kRestoringSignals) Install(signal_number, RestoreAndResignal);
   Install(SIGHUP, NoteHangUp);
+  g_stop_requested = 0;
+  Install(SIGTSTP, NoteStopRequest);
 }
 
 void RemoveRestoringSignalHandlers() {
@@ -103,6 +114,54 @@ bool HangUpReceived() {
   return g_hung_up != 0;
 }
 
+bool TakeStopRequest() {
+  if (g_stop_requested == 0) return false;
+  g_stop_requested = 0;
+  return true;
+}
+
+void StopUntilContinued() {
+  if (!g_installed[SIGTSTP]) return;
+  // The stop takes its default course, as a program that never asked would: the shell sees the
+  // job stopped by SIGTSTP. The signal is held until it is let through, and held again on the
+  // way back.
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction noting {};
+  sigaction(SIGTSTP, &stop, &noting);
+  sigset_t just_stop;
+  sigemptyset(&just_stop);
+  sigaddset(&just_stop, SIGTSTP);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &just_stop, &before);
+  raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &just_stop, nullptr);  // stopped here until continued
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGTSTP, &noting, nullptr);
+  g_stop_requested = 0;
+}
+
+bool SleepUnlessWoken(std::chrono::nanoseconds duration) {
+  const auto deadline = std::chrono::steady_clock::now() + duration;
+  sigset_t while_waiting = g_mask_before_holding;
+  sigdelset(&while_waiting, SIGHUP);
+  sigdelset(&while_waiting, SIGWINCH);
+  sigdelset(&while_waiting, SIGTSTP);
+  for (;;) {
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::nanoseconds::zero()) return true;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const timespec wait{static_cast<std::time_t>(seconds.count()),
+                        static_cast<long>((left - seconds).count())};
+    const sigset_t* mask = g_holding ? &while_waiting : nullptr;
+    if (ppoll(nullptr, 0, &wait, mask) < 0 && errno == EINTR &&
+        (g_hung_up != 0 || g_stop_requested != 0)) {
+      return false;
+    }
+  }
+}
+
 void HoldWakingSignals() {
   if (g_holding) return;
   const sigset_t waking = WakingSignals();
@@ -121,6 +180,7 @@ short WaitForInput(int fd) {
   sigset_t while_waiting = g_mask_before_holding;
   sigdelset(&while_waiting, SIGHUP);
   sigdelset(&while_waiting, SIGWINCH);
+  sigdelset(&while_waiting, SIGTSTP);
   if (ppoll(&descriptor, 1, nullptr, &while_waiting) <= 0) return 0;
   return descriptor.revents;
 }

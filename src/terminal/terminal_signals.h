@@ -2,6 +2,7 @@
 
 #include <termios.h>
 
+#include <chrono>
 #include <string_view>
 
 namespace lumivant {
@@ -14,7 +15,11 @@ namespace lumivant {
 // directly; the signal then takes its former course (the default action, or a sanitizer's
 // report). SIGTERM, SIGINT, SIGQUIT and the crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
 // SIGABRT) restore and end the program. SIGHUP only notes the hang-up and ends the wait for a
-// key, so that the program can end in order.
+// key, so that the program can end in order. SIGTSTP (job control's stop) likewise only notes
+// the request, so that the terminal is given back in order before the program stops.
+//
+// Curses, which would otherwise catch SIGTSTP itself, leaves it alone once it has a handler: so
+// curses need not hold it back around every update it writes.
 
 // Before curses starts, so that curses leaves SIGINT and SIGTERM to these. A signal already
 // ignored (nohup, a background job) stays ignored.
@@ -29,13 +34,22 @@ void DisarmTerminalRestore();
 
 bool HangUpReceived();
 
-// SIGHUP and SIGWINCH (curses' notice of a resize) are held back except while WaitForInput
-// waits, so that neither can arrive between the last look at the input and the wait, and go
-// unnoticed until the next key.
+// Whether a stop was asked for since the last call.
+bool TakeStopRequest();
+// Stops the program as SIGTSTP does by default, and returns once it is continued (at once where
+// the stop cannot take place: a program that no shell controls).
+void StopUntilContinued();
+
+// SIGHUP, SIGWINCH (curses' notice of a resize) and SIGTSTP are held back except while
+// WaitForInput or SleepUnlessWoken waits, so that none can arrive between the last look at the
+// input and the wait, and go unnoticed until the next key, nor stop the program in the middle
+// of an update.
 void HoldWakingSignals();
 void ReleaseWakingSignals();
 // Waits until `fd` has input or has hung up, and returns its poll events; 0 when a held signal
 // ended the wait.
 short WaitForInput(int fd);
+// Sleeps for `duration`; false when a hang-up or a stop request ended the sleep early.
+bool SleepUnlessWoken(std::chrono::nanoseconds duration);
 
 }  // namespace lumivant

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <stdexcept>
 #include <thread>
@@ -96,6 +98,41 @@ int OpenTerminal(int& master, const winsize& size) {
   return slave;
 }
 
+pid_t g_job = -1;
+
+// As a shell passes a hang-up on: a stopped job is continued so that it can take it.
+void PassOnToJob(int signal_number) {
+  if (g_job <= 0) return;
+  kill(g_job, signal_number);
+  kill(g_job, SIGCONT);
+}
+
+// The shell's part for a job: the program in a group of its own, made the terminal's foreground
+// group before it starts (so that it may read and set the terminal), and this process waiting
+// for it, passing a hang-up or an end on, and ending as it did.
+[[noreturn]] void RunAsJob(char* const argv[], char* const envp[]) {
+  g_job = fork();
+  if (g_job == 0) {
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_IGN);  // a background group may not take the terminal otherwise
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    signal(SIGTTOU, SIG_DFL);
+    execve(argv[0], argv, envp);
+    _exit(127);
+  }
+  if (g_job < 0) _exit(127);
+  setpgid(g_job, g_job);
+  for (int signal_number : {SIGHUP, SIGTERM, SIGINT}) signal(signal_number, PassOnToJob);
+  int status = 0;
+  while (waitpid(g_job, &status, 0) < 0) {
+    if (errno != EINTR) _exit(127);
+  }
+  if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+  signal(WTERMSIG(status), SIG_DFL);
+  kill(getpid(), WTERMSIG(status));
+  _exit(128 + WTERMSIG(status));
+}
+
 }  // namespace
 
 SessionOptions WithoutTitle(SessionOptions options) {
@@ -145,6 +182,7 @@ PtySession::PtySession(const std::string& program, SessionOptions options)
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (options.as_job) RunAsJob(argv.data(), envp.data());
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -320,6 +358,21 @@ std::optional<int> PtySession::WaitForExit(milliseconds deadline) {
 
 void PtySession::Signal(int signal_number) {
   kill(pid_, signal_number);
+}
+
+void PtySession::SignalForeground(int signal_number) {
+  const pid_t group = master_ >= 0 ? tcgetpgrp(master_) : -1;
+  if (group > 0) kill(-group, signal_number);
+}
+
+bool PtySession::ForegroundStopped() const {
+  const pid_t group = master_ >= 0 ? tcgetpgrp(master_) : -1;
+  if (group <= 0) return false;
+  std::ifstream file("/proc/" + std::to_string(group) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::size_t end_of_name = stat.rfind(')');
+  return end_of_name != std::string::npos && end_of_name + 2 < stat.size() &&
+         stat[end_of_name + 2] == 'T';
 }
 
 void PtySession::HangUp() {

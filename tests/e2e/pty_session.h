@@ -29,6 +29,10 @@ struct SessionOptions {
   std::string printer_path;
   // Changes to the environment: "NAME=value" sets, a bare "NAME" removes.
   std::vector<std::string> environment;
+  // The program runs as a shell runs a job: in a process group of its own, the terminal's
+  // foreground group, under a parent that stays in the terminal's session (and ends as the
+  // program does), so that job control's stop and continue reach it as they would from a shell.
+  bool as_job = false;
 };
 
 // The options of a program run that opens at the notice screen, without its title picture, as
@@ -73,6 +77,10 @@ class PtySession {
   // The wait status (as waitpid gives it) once the program has ended, read to its last byte.
   std::optional<int> WaitForExit(milliseconds deadline = milliseconds(5000));
   void Signal(int signal_number);
+  // A signal to the terminal's foreground process group, as job control sends it.
+  void SignalForeground(int signal_number);
+  // Whether the foreground process group's leader is stopped.
+  bool ForegroundStopped() const;
   // The terminal goes away, as when its window is closed.
   void HangUp();
   // The terminal window changes its size.

@@ -368,7 +368,8 @@ struct TerminalTypeCase {
 TEST(TerminalTest, UnusableTerminalTypeIsNamedAndFails) {
   const TerminalTypeCase cases[] = {
       {{"TERM=no-such-terminal"}, "lumivant: cannot use the terminal type \"no-such-terminal\""},
-      {{"TERM"}, "lumivant: cannot use the terminal type \"\""},
+      {{"TERM"}, "lumivant: TERM is not set, so the terminal type is unknown"},
+      {{"TERM="}, "lumivant: TERM is empty, so the terminal type is unknown"},
       {{"TERM=dumb"}, "lumivant: the terminal type \"dumb\" cannot place the cursor"},
   };
   for (const TerminalTypeCase& c : cases) {
@@ -381,6 +382,26 @@ TEST(TerminalTest, UnusableTerminalTypeIsNamedAndFails) {
     EXPECT_TRUE(session.ScreenContains(c.message)) << session.output();
     EXPECT_EQ(session.Modes().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
   }
+}
+
+// A terminal of the xterm family whose own description is missing here (kitty's, on a machine
+// that never had kitty) runs with xterm-256color's, and the program says so once it is done.
+TEST(TerminalTest, AMissingXtermDescriptionIsStoodInForAndSaidAtTheEnd) {
+  PtySession session(kProbe, WithEnvironment({"TERM=xterm-no-such-variant"}));
+  ASSERT_TRUE(session.WaitForText(kHelp));
+  session.PressKey(FunctionKey(6));
+  KeyLog log(session);
+  EXPECT_EQ(log.Next(), "F6 0");
+  session.PressKey(FunctionKey(10));
+  ExpectEndedCleanly(session);
+  const std::string note =
+      "lumivant: the terminal type \"xterm-no-such-variant\" has no terminal description here; "
+      "\"xterm-256color\" was used in its place";
+  const std::string& output = session.output();
+  const std::size_t said = output.find(note);
+  ASSERT_NE(said, std::string::npos) << output;
+  EXPECT_EQ(output.find(note, said + 1), std::string::npos) << "said more than once";
+  EXPECT_GT(said, output.rfind("\033[?1049l")) << "said before the screen was given back";
 }
 
 struct EndCase {
@@ -432,6 +453,43 @@ TEST(TerminalTest, TheTerminalIsRestoredHoweverTheProgramEnds) {
     EXPECT_EQ(session.CursorStyles(), (std::vector<std::string>{"4", "0"}));
     EXPECT_EQ(session.Modes().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
   }
+}
+
+// Job control's stop (what Ctrl+Z sends from a shell's terminal) gives the terminal back as the
+// end does, and the screen comes back, with the program's cursor, once the job is continued.
+TEST(TerminalTest, AStopGivesTheTerminalBackAndContinuingDrawsTheScreenAgain) {
+  SessionOptions options;
+  options.as_job = true;
+  PtySession session(kProbe, options);
+  ASSERT_TRUE(session.WaitForText(kHelp));
+  session.PressKey(FunctionKey(6));  // a cursor style of the program's own
+  KeyLog log(session);
+  ASSERT_EQ(log.Next(), "F6 0");
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return session.Cursor().shape == VTERM_PROP_CURSORSHAPE_UNDERLINE; }));
+
+  session.SignalForeground(SIGTSTP);
+  ASSERT_TRUE(session.WaitUntil([&] { return session.ForegroundStopped(); }))
+      << "the program did not stop";
+  session.WaitUntilStill();
+  EXPECT_FALSE(session.alt_screen());
+  EXPECT_TRUE(session.Cursor().visible);
+  EXPECT_EQ(session.CursorStyles(), (std::vector<std::string>{"4", "0"}));
+  EXPECT_EQ(session.Modes().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+
+  session.SignalForeground(SIGCONT);
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return session.alt_screen() && session.ScreenContains(kHelp) &&
+           session.ScreenContains("#1 F6 0");
+  })) << Picture(session);
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return session.Cursor().shape == VTERM_PROP_CURSORSHAPE_UNDERLINE; }));
+  EXPECT_TRUE(session.Cursor().visible);
+  EXPECT_EQ(session.Modes().c_lflag & (ICANON | ECHO), 0u);
+  session.Type("a");
+  EXPECT_EQ(log.Next(), "None 97 a");
+  session.PressKey(FunctionKey(10));
+  ExpectEndedCleanly(session);
 }
 
 TEST(TerminalTest, HangingUpEndsTheProgramWithStatusOne) {
