@@ -5,8 +5,10 @@
 _lumivant_options() {
     case $1 in
         "") echo "--printer --no-title --title-png --help --version" ;;
-        dof) echo "--feet --unit --coc --stops --format --crlf --printer --help --version" ;;
-        aperture) echo "--unit --coc --format --crlf --printer --help --version" ;;
+        dof) echo "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help --version" ;;
+        aperture) echo "--unit --coc --sensor --thin-lens --format --crlf --printer --help --version" ;;
+        stack) echo "--unit --coc --sensor --format --crlf --printer --help --version" ;;
+        card) echo "--unit --coc --sensor --stops --marked --thin-lens --paper --format --crlf --printer --help --version" ;;
         chart) echo "--format --crlf --printer --help --version" ;;
         flash) echo "--film-speed --format --crlf --printer --help --version" ;;
         help) echo "--help --version" ;;
@@ -14,15 +16,20 @@ _lumivant_options() {
 }
 
 # The options that take a value: the next word, or after "=".
-_lumivant_value_options="--printer --title-png --format --film-speed --unit --coc --stops"
+_lumivant_value_options="--printer --title-png --format --film-speed --unit --coc --stops --sensor --paper"
 
 # The values option $1 takes for command $2; "files" for a file name, nothing where any number
 # or text goes.
 _lumivant_values() {
     case $1 in
-        --format) [[ $2 == dof ]] && echo "text csv json svg" || echo "text csv json" ;;
+        --format) case $2 in
+            dof | stack | card) echo "text csv json svg" ;;
+            *) echo "text csv json" ;;
+        esac ;;
         --unit) echo "in ft m cm mm" ;;
         --stops) echo "1 2 3" ;;
+        --sensor) echo "full-frame aps-c aps-c-canon m43 1-inch 645 6x6 6x7 4x5" ;;
+        --paper) echo "a4 letter" ;;
         --printer | --title-png) echo files ;;
     esac
 }
@@ -94,9 +101,9 @@ _lumivant() {
         fi
     fi
     if [[ -z $command ]]; then
-        _lumivant_offer "dof aperture flash chart help" "$cur" ""
+        _lumivant_offer "dof aperture flash chart stack card help" "$cur" ""
     elif [[ $command == help && $arguments_after == 0 ]]; then
-        _lumivant_offer "dof aperture flash chart" "$cur" ""
+        _lumivant_offer "dof aperture flash chart stack card sensors" "$cur" ""
     fi
 }
 

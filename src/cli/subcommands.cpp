@@ -39,6 +39,10 @@ void CheckArgumentCount(const Subcommand& command, const Options& options) {
     throw Refusal(command, "at most " + std::to_string(FLASH_SLOTS) + " flash units");
   }
   if (command.takes_units ? given >= 1 : given == command.positionals.size()) return;
+  if (command.most_arguments > 0 && given >= command.fewest_arguments &&
+      given <= command.most_arguments) {
+    return;
+  }
   std::string names;
   for (std::string_view name : command.positionals) names += " " + std::string(name);
   throw Refusal(command, "expects" + names);
@@ -105,6 +109,9 @@ SubcommandResult Help(const CommandLine& line) {
   };
   if (!line.problem.empty()) return refused(line.problem);
   if (line.arguments.empty()) return {0, SubcommandsOverview(), ""};
+  if (line.arguments[0] == "sensors" && line.arguments.size() == 1) {
+    return {0, SensorFormatsHelp(), ""};
+  }
   const Subcommand* command = FindSubcommand(line.arguments[0]);
   if (command == nullptr) return refused("no subcommand \"" + line.arguments[0] + "\"");
   if (line.arguments.size() > 1) {
@@ -122,6 +129,7 @@ std::string SubcommandsOverview() {
     name.resize(10, ' ');
     text += "  " + name + std::string(command->summary) + "\n";
   }
+  text += "lumivant help sensors lists the camera formats of --sensor.\n";
   return text;
 }
 

@@ -289,7 +289,7 @@ TEST(ChartSvgTest, TheHeadingNamesLensFocusAndCircle) {
   };
   const HeadingCase cases[] = {
       {Worked(120), {"50 mm lens", "120 inches", "2 minutes of arc", "full stops"}},
-      {circle, {"50 mm lens", "3 m", "Circle of confusion: .03 mm", "distance in metres"}},
+      {circle, {"50 mm lens", "3 m", "Circle of confusion: 0.03 mm", "distance in metres"}},
   };
   for (const auto& c : cases) {
     const Document document = ParseXml(DepthOfFieldSvg(c.values));
