@@ -18,7 +18,7 @@ constexpr double kLabelWidth = 24;  // the column of focused distances
 constexpr double kLargestRowHeight = 11;
 constexpr double kLargestFont = 3.2;
 
-constexpr std::string_view kLineColour = "#888888";
+constexpr std::string_view kLineColour = "#b0b0b0";
 constexpr std::string_view kHeadColour = "#e8eef7";
 constexpr std::string_view kHyperfocalColour = "#c0392b";
 
@@ -161,7 +161,7 @@ std::string LensCardSvg(const std::vector<DepthOfFieldValues>& charts, Paper pap
            row_y(0),
            cell_width,
            row_height,
-           {"f/" + ChartDigits(Aperture)},
+           {"f/" + ThreeSignificantDigits(Aperture)},
            "f/" + ChartDigits(Aperture),
            kHeadColour});
   }
