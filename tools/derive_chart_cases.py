@@ -2,7 +2,9 @@
 """The expected digits of the chart's worked cases, worked out from the chart's formulas with
 exact rational arithmetic: every operation rounded to a 64-bit significand, every store to
 single precision, every written number as seven significant digits. Independent of the
-program's own code, so that the tables in the tests check it rather than restate it.
+program's own code, so that the tables in the tests check it rather than restate it. Also the
+marked f-numbers, the thin-lens limits and aperture, the focus stack's frames, the sensors'
+circles, the pictures' 3-digit labels and the lens card's cells.
 
 Run: python3 tools/derive_chart_cases.py
 """
@@ -255,6 +257,9 @@ def three_digits(x):
     value = Decimal(float(x))
     exponent = value.adjusted()
     rounded = value.quantize(Decimal(1).scaleb(exponent - 2), rounding=ROUND_HALF_EVEN)
+    if rounded != 0 and not -3 <= rounded.adjusted() < 7:  # 1.23E+07, 4.5E-04
+        mantissa = format(rounded.scaleb(-rounded.adjusted()), "f").rstrip("0").rstrip(".")
+        return f"{mantissa}E{'-' if rounded.adjusted() < 0 else '+'}{abs(rounded.adjusted()):02d}"
     text = format(rounded, "f")
     if "." in text:
         text = text.rstrip("0").rstrip(".")
@@ -363,8 +368,9 @@ if __name__ == "__main__":
     stack_count(50, 8, 1.0578)
     sensors()
     card(50, 1.8, 22, [1, 3, 10], "m", marked=True)
-    for value in (F("47.74648"), 1879.783, F("0.2978555"), 2.5, 0.0155, 9.995):
-        print(f"3 digits {float(value)}: {three_digits(store(F(value)))}")
+    for text in ("47.74648", "1879.783", "0.2978555", "2.5", "0.0155", "9.995", "0.0009995",
+                 "0.00045", "12345678", "-0.0456", "1.005", "0", "999.5", "99950", "9999999"):
+        print(f"3 digits {text}: {three_digits(store(F(text)))}")
     print("models, 100 mm f/8, circle 0.03 mm:")
     for metres in (0.3, 1, 10):
         compare_models(metres)

@@ -80,6 +80,28 @@ TEST(KitOptionsTest, TheThinLensModel) {
   EXPECT_EQ(LinesOf(text.standard_output)[5], "setting f/ 14.45403 ");
 }
 
+// The two models side by side, as the manual shows them: 100 mm at f/8 with a 0.03 mm circle.
+TEST(KitOptionsTest, TheModelsAgreeFarAndPartClose) {
+  struct ModelCase {
+    const char* distance;
+    const char* chart;
+    const char* thin_lens;
+  };
+  const ModelCase cases[] = {
+      {"0.3", ".3,metres,8,.2978555,.3021757,41.66667", ".3,metres,8,.2985669,.301447,41.76667"},
+      {"1", "1,metres,8,.9765624,1.02459,41.66667", "1,metres,8,.9788567,1.022077,41.76667"},
+      {"10", "10,metres,8,8.064516,13.15789,41.66667", "10,metres,8,8.080155,13.11648,41.76667"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.distance);
+    const Arguments chart = {"dof", "100",   "8",    "8",        c.distance, "--unit",
+                             "m",   "--coc", "0.03", "--format", "csv"};
+    EXPECT_EQ(LinesOf(RunLine(chart).standard_output).back(), std::string(c.chart) + "\r");
+    EXPECT_EQ(LinesOf(RunLine(With(chart, {"--thin-lens"})).standard_output).back(),
+              std::string(c.thin_lens) + "\r");
+  }
+}
+
 // A sensor is its circle of confusion by name: the output is that of --coc with its value, byte
 // for byte, in every format.
 TEST(KitOptionsTest, ASensorIsItsCircleByName) {
