@@ -154,8 +154,11 @@ void AddHeading(std::string& svg, const DepthOfFieldValues& values, const std::s
   const std::string_view stops = kStops[std::clamp(values.RowsPerStop, 1, 3) - 1];
   svg += "<text x=\"16\" y=\"26\" font-size=\"16\" font-weight=\"bold\">Depth of field: " +
          Escaped(lens) + " mm lens focused at " + Escaped(focus) + "</text>\n";
+  // The options that change the rows are named; without them the heading stays as it was.
+  const std::string marked = values.MarkedStops ? " as marked" : "";
+  const std::string model = values.ThinLens ? "; thin-lens formulas" : "";
   svg += "<text x=\"16\" y=\"46\">Circle of confusion: " + Escaped(circle) + "; apertures in " +
-         std::string(stops) + "</text>\n";
+         std::string(stops) + marked + model + "</text>\n";
   svg +=
       "<text x=\"16\" y=\"64\" fill=\"#555555\">Each band runs from the near to the far "
       "limit; the red mark is the hyperfocal distance, H at the right</text>\n";

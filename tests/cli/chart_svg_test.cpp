@@ -290,8 +290,13 @@ TEST(ChartSvgTest, TheHeadingNamesLensFocusAndCircle) {
     DepthOfFieldValues values;
     std::vector<std::string> wanted;
   };
+  DepthOfFieldValues marked_thin = Worked(120);
+  marked_thin.MarkedStops = true;
+  marked_thin.ThinLens = true;
+  marked_thin.RowsPerStop = 2;
   const HeadingCase cases[] = {
       {Worked(120), {"50 mm lens", "120 inches", "2 minutes of arc", "full stops"}},
+      {marked_thin, {"apertures in half stops as marked; thin-lens formulas"}},
       {circle, {"50 mm lens", "3 m", "Circle of confusion: 0.03 mm", "distance in metres"}},
   };
   for (const auto& c : cases) {
