@@ -117,102 +117,124 @@ void AddHeading(std::string& svg, const DepthOfFieldValues& values, std::size_t 
          "row: the hyperfocal distance</text>\n";
 }
 
+// Where the cells stand: the label column, then a column per aperture; the head row, a row per
+// distance and the hyperfocal row share the height below the heading.
+struct Grid {
+  double cell_width;
+  double row_height;
+  std::string label;  // the written unit: "m", "inches"
+
+  Grid(const Page& page, std::size_t columns, std::size_t distances, std::string unit_label)
+      : cell_width((page.width_mm - 2 * kMargin - kLabelWidth) /
+                   static_cast<double>(std::max<std::size_t>(columns, 1))),
+        row_height(std::min(kLargestRowHeight, (page.height_mm - kGridTop - kMargin) /
+                                                   static_cast<double>(distances + 2))),
+        label(std::move(unit_label)) {}
+
+  double Y(std::size_t row) const { return kGridTop + row_height * static_cast<double>(row); }
+  // The label column's cell of a row, and the cell of aperture `column` (from 0).
+  Cell Label(std::size_t row, std::string text, std::string title) const {
+    return {kMargin,           Y(row),           kLabelWidth, row_height,
+            {std::move(text)}, std::move(title), kHeadColour};
+  }
+  Cell At(std::size_t row, std::size_t column) const {
+    return {kMargin + kLabelWidth + cell_width * static_cast<double>(column),
+            Y(row),
+            cell_width,
+            row_height,
+            {},
+            {}};
+  }
+};
+
+std::vector<Cell> HeadRow(const Grid& grid, const std::vector<ChartRow>& rows) {
+  std::vector<Cell> cells = {grid.Label(0, "focus", "focused distance")};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Cell cell = grid.At(0, i);
+    cell.lines = {"f/" + ThreeSignificantDigits(rows[i].Aperture)};
+    cell.title = "f/" + ChartDigits(rows[i].Aperture);
+    cell.fill = kHeadColour;
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+// A distance's row: each cell the near over the far limit, its title the chart's own digits.
+std::vector<Cell> DistanceRow(const Grid& grid, std::size_t row_number,
+                              const DepthOfFieldValues& values, const std::vector<ChartRow>& rows) {
+  const float focus = WrittenDistance(values, values.FocusDistance);
+  const std::string at = " focused at " + ChartDigits(focus) + " " + grid.label;
+  std::vector<Cell> cells = {
+      grid.Label(row_number, PictureDigits(focus) + " " + grid.label, at.substr(1))};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ChartRow& row = rows[i];
+    const float near = WrittenDistance(values, row.distances.NearLimit);
+    const bool infinite = row.distances.FarLimit < 0;
+    const float far = infinite ? 0 : WrittenDistance(values, row.distances.FarLimit);
+    Cell cell = grid.At(row_number, i);
+    cell.lines = {ThreeSignificantDigits(near),
+                  infinite ? std::string("\u221e") : ThreeSignificantDigits(far)};
+    cell.title = "f/" + ChartDigits(row.Aperture) + at + ": " + ChartDigits(near) + " to " +
+                 (infinite ? std::string("INFINITY") : ChartDigits(far) + " " + grid.label);
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+// The hyperfocal distances, the same at every distance.
+std::vector<Cell> HyperfocalRow(const Grid& grid, std::size_t row_number,
+                                const DepthOfFieldValues& values,
+                                const std::vector<ChartRow>& rows) {
+  Cell label = grid.Label(row_number, "H", "hyperfocal distance");
+  label.ink = kHyperfocalColour;
+  std::vector<Cell> cells = {label};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const float hyperfocal = WrittenDistance(values, rows[i].distances.HyperfocalDistance);
+    Cell cell = grid.At(row_number, i);
+    cell.lines = {ThreeSignificantDigits(hyperfocal)};
+    cell.title = "f/" + ChartDigits(rows[i].Aperture) + ": hyperfocal distance " +
+                 ChartDigits(hyperfocal) + " " + grid.label;
+    cell.ink = kHyperfocalColour;
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+// The font that lets every text fit its cell: a character of this font is about 0.6 of its
+// size wide, and two lines with a gap fill a row.
+double FontFor(const std::vector<Cell>& cells, double row_height) {
+  double font = std::min(kLargestFont, row_height / 3.0);
+  for (const Cell& cell : cells) {
+    for (const std::string& line : cell.lines) {
+      const auto characters = std::count_if(line.begin(), line.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // UTF-8 lead bytes
+      });
+      font = std::min(font, cell.width * 0.85 / (0.6 * static_cast<double>(characters)));
+    }
+  }
+  return font;
+}
+
 }  // namespace
 
 std::string LensCardSvg(const std::vector<DepthOfFieldValues>& charts, Paper paper) {
   const Page page = PageOf(paper);
+  const DepthOfFieldValues first = charts.empty() ? DepthOfFieldValues{} : charts.front();
   std::vector<std::vector<ChartRow>> rows;
   for (const DepthOfFieldValues& values : charts) rows.push_back(ChartRows(values));
-  const std::size_t columns = rows.empty() ? 0 : rows.front().size();
-  const DepthOfFieldValues first = charts.empty() ? DepthOfFieldValues{} : charts.front();
-  const std::string label(ChartUnitLabel(WrittenUnit(first)));
+  // Every chart has the same apertures; only the focused distance differs.
+  const std::vector<ChartRow> first_rows = rows.empty() ? std::vector<ChartRow>{} : rows.front();
+  const Grid grid(page, first_rows.size(), charts.size(),
+                  std::string(ChartUnitLabel(WrittenUnit(first))));
 
-  // The head row, a row per distance and the hyperfocal row share the height left.
-  const double grid_width = page.width_mm - 2 * kMargin - kLabelWidth;
-  const double cell_width = grid_width / static_cast<double>(std::max<std::size_t>(columns, 1));
-  const double grid_rows = static_cast<double>(charts.size() + 2);
-  const double row_height =
-      std::min(kLargestRowHeight, (page.height_mm - kGridTop - kMargin) / grid_rows);
-
-  // Every text as it is written, for the font that lets each fit its cell: a character of this
-  // font is about 0.6 of its size wide, and two lines with a gap fill a row.
-  std::vector<std::vector<Cell>> cells;
-  double font = std::min(kLargestFont, row_height / 3.0);
-  const auto place = [&](Cell cell) {
-    for (const std::string& line : cell.lines) {
-      const double characters =
-          static_cast<double>(std::count_if(line.begin(), line.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-          }));
-      font = std::min(font, cell.width * 0.85 / (0.6 * characters));
-    }
-    cells.back().push_back(std::move(cell));
-  };
-  const auto column_x = [&](std::size_t i) {
-    return kMargin + kLabelWidth + cell_width * static_cast<double>(i);
-  };
-  const auto row_y = [&](std::size_t i) { return kGridTop + row_height * static_cast<double>(i); };
-
-  cells.emplace_back();
-  place({kMargin, row_y(0), kLabelWidth, row_height, {"focus"}, "focused distance", kHeadColour});
-  for (std::size_t i = 0; i < columns; ++i) {
-    const float Aperture = rows.front()[i].Aperture;
-    place({column_x(i),
-           row_y(0),
-           cell_width,
-           row_height,
-           {"f/" + ThreeSignificantDigits(Aperture)},
-           "f/" + ChartDigits(Aperture),
-           kHeadColour});
-  }
+  std::vector<Cell> cells = HeadRow(grid, first_rows);
   for (std::size_t r = 0; r < charts.size(); ++r) {
-    const DepthOfFieldValues& values = charts[r];
-    const std::string focus = ChartDigits(WrittenDistance(values, values.FocusDistance));
-    cells.emplace_back();
-    place({kMargin,
-           row_y(r + 1),
-           kLabelWidth,
-           row_height,
-           {PictureDigits(WrittenDistance(values, values.FocusDistance)) + " " + label},
-           "focused at " + focus + " " + label,
-           kHeadColour});
-    for (std::size_t i = 0; i < columns && i < rows[r].size(); ++i) {
-      const ChartRow& row = rows[r][i];
-      const float near = WrittenDistance(values, row.distances.NearLimit);
-      const bool infinite = row.distances.FarLimit < 0;
-      const float far = infinite ? 0 : WrittenDistance(values, row.distances.FarLimit);
-      Cell cell{column_x(i), row_y(r + 1), cell_width, row_height, {}, {}};
-      cell.lines = {ThreeSignificantDigits(near),
-                    infinite ? std::string("\u221e") : ThreeSignificantDigits(far)};
-      cell.title = "f/" + ChartDigits(row.Aperture) + " focused at " + focus + " " + label + ": " +
-                   ChartDigits(near) + " to " +
-                   (infinite ? std::string("INFINITY") : ChartDigits(far) + " " + label);
-      place(cell);
-    }
+    for (Cell& cell : DistanceRow(grid, r + 1, charts[r], rows[r])) cells.push_back(cell);
   }
-  cells.emplace_back();
-  const std::size_t last = charts.size() + 1;
-  place({kMargin,
-         row_y(last),
-         kLabelWidth,
-         row_height,
-         {"H"},
-         "hyperfocal distance",
-         kHeadColour,
-         kHyperfocalColour});
-  for (std::size_t i = 0; i < columns; ++i) {
-    const ChartRow& row = rows.front()[i];
-    const float hyperfocal = WrittenDistance(first, row.distances.HyperfocalDistance);
-    place({column_x(i),
-           row_y(last),
-           cell_width,
-           row_height,
-           {ThreeSignificantDigits(hyperfocal)},
-           "f/" + ChartDigits(row.Aperture) + ": hyperfocal distance " + ChartDigits(hyperfocal) +
-               " " + label,
-           "white",
-           kHyperfocalColour});
+  for (Cell& cell : HyperfocalRow(grid, charts.size() + 1, first, first_rows)) {
+    cells.push_back(cell);
   }
+  const double font = FontFor(cells, grid.row_height);
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + page.width +
@@ -222,10 +244,8 @@ std::string LensCardSvg(const std::vector<DepthOfFieldValues>& charts, Paper pap
   svg += "<title>LUMIVANT lens card</title>\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(page.width_mm) + "\" height=\"" +
          Number(page.height_mm) + "\" fill=\"white\"/>\n";
-  AddHeading(svg, first, columns);
-  for (const std::vector<Cell>& row : cells) {
-    for (const Cell& cell : row) AddCell(svg, cell, font);
-  }
+  AddHeading(svg, first, first_rows.size());
+  for (const Cell& cell : cells) AddCell(svg, cell, font);
   svg += "</svg>\n";
   return svg;
 }
