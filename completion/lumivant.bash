@@ -5,8 +5,10 @@
 _lumivant_options() {
     case $1 in
         "") echo "--printer --no-title --title-png --help -h --version" ;;
-        dof) echo "--feet --unit --coc --stops --format --crlf --printer --help -h --version" ;;
-        aperture) echo "--unit --coc --format --crlf --printer --help -h --version" ;;
+        dof) echo "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help -h --version" ;;
+        aperture) echo "--unit --coc --sensor --thin-lens --format --crlf --printer --help -h --version" ;;
+        stack) echo "--unit --coc --sensor --format --crlf --printer --help -h --version" ;;
+        card) echo "--unit --coc --sensor --stops --marked --thin-lens --paper --format --crlf --printer --help -h --version" ;;
         chart) echo "--format --crlf --printer --help -h --version" ;;
         flash) echo "--film-speed --format --crlf --printer --help -h --version" ;;
         help) echo "--help -h --version" ;;
@@ -14,15 +16,20 @@ _lumivant_options() {
 }
 
 # The options that take a value: the next word, or after "=".
-_lumivant_value_options="--printer --title-png --format --film-speed --unit --coc --stops"
+_lumivant_value_options="--printer --title-png --format --film-speed --unit --coc --stops --sensor --paper"
 
 # The values option $1 takes for command $2; "files" for a file name, nothing where any number
 # or text goes.
 _lumivant_values() {
     case $1 in
-        --format) [[ $2 == dof ]] && echo "text csv json svg" || echo "text csv json" ;;
+        --format) case $2 in
+            dof | stack | card) echo "text csv json svg" ;;
+            *) echo "text csv json" ;;
+        esac ;;
         --unit) echo "in ft m cm mm" ;;
         --stops) echo "1 2 3" ;;
+        --sensor) echo "full-frame aps-c aps-c-canon m43 1-inch 645 6x6 6x7 4x5" ;;
+        --paper) echo "a4 letter" ;;
         --printer | --title-png) echo files ;;
     esac
 }
@@ -103,6 +110,9 @@ _lumivant() {
                 # --feet and --unit are refused together.
                 [[ $option_word == --unit && $given == *" --feet "* ]] && continue
                 [[ $option_word == --feet && $given == *" --unit "* ]] && continue
+                # So are --coc and --sensor.
+                [[ $option_word == --sensor && $given == *" --coc "* ]] && continue
+                [[ $option_word == --coc && $given == *" --sensor "* ]] && continue
                 offered+="$option_word "
             done
             _lumivant_offer "$offered" "$cur" ""
@@ -111,9 +121,9 @@ _lumivant() {
     fi
     if [[ -z $command ]]; then
         [[ -n $no_subcommand ]] && return
-        _lumivant_offer "dof aperture flash chart help" "$cur" ""
+        _lumivant_offer "dof aperture flash chart stack card help" "$cur" ""
     elif [[ $command == help && $arguments_after == 0 ]]; then
-        _lumivant_offer "dof aperture flash chart" "$cur" ""
+        _lumivant_offer "dof aperture flash chart stack card sensors" "$cur" ""
     fi
 }
 

@@ -2,7 +2,9 @@
 """The expected digits of the chart's worked cases, worked out from the chart's formulas with
 exact rational arithmetic: every operation rounded to a 64-bit significand, every store to
 single precision, every written number as seven significant digits. Independent of the
-program's own code, so that the tables in the tests check it rather than restate it.
+program's own code, so that the tables in the tests check it rather than restate it. Also the
+marked f-numbers, the thin-lens limits and aperture, the focus stack's frames, the sensors'
+circles, the pictures' 3-digit labels and the lens card's cells.
 
 Run: python3 tools/derive_chart_cases.py
 """
@@ -132,14 +134,32 @@ def series(n, count):
     return [nearest_single_to_root(k, n) for k in range(1, count + 1)]
 
 
-def apertures(widest, smallest, n):
-    widest, smallest = store(widest), store(smallest)
+# The f-numbers a lens is marked with, as the decimals a camera shows.
+MARKED = {
+    1: "1 1.4 2 2.8 4 5.6 8 11 16 22 32 45 64 90 128",
+    2: "1 1.2 1.4 1.7 2 2.4 2.8 3.3 4 4.8 5.6 6.7 8 9.5 11 13 16 19 22 27 32 38 45 54 64 76 90 "
+       "107 128",
+    3: "1 1.1 1.2 1.4 1.6 1.8 2 2.2 2.5 2.8 3.2 3.5 4 4.5 5 5.6 6.3 7.1 8 9 10 11 13 14 16 18 20 "
+       "22 25 29 32 36 40 45 51 57 64 72 80 90 102 114 128",
+}
+
+
+def marked_series(n):
+    """Each marked decimal to the single nearest to it."""
+    return [store(F(text)) for text in MARKED[n].split()]
+
+
+def apertures(widest, smallest, n, marked=False):
+    widest, smallest = store(F(str(widest))), store(F(str(smallest)))
     out, aperture, k = [], widest, 0
-    members = series(n, 120)
-    while smallest + 1 > aperture:
+    members = marked_series(n) if marked else series(n, 120)
+    while aperture is not None and smallest + 1 > aperture:
         out.append(aperture)
         while True:
             k += 1
+            if k > len(members):  # the marked series ends at 128
+                aperture = None
+                break
             aperture = members[k - 1]
             if aperture <= widest or widest * STOP_MIN_RATIO > aperture:
                 continue
@@ -147,28 +167,151 @@ def apertures(widest, smallest, n):
     return out
 
 
-def chart(focal_mm, widest, smallest, distance, unit="in", coc_mm=None, n=1):
-    s = to_inches(store(distance), unit)
-    c = angle(focal_mm, coc_mm)
+def thin_lens_row(focal_mm, aperture, s, c):
+    """far (s / (D - (s - f) c)) D, near (s / (D + (s - f) c)) D, hyperfocal D / c + f."""
+    f = store(ext(store(focal_mm) / MM_PER_INCH))
+    d = store(ext(f / aperture))
+    spread = ext(ext(s - f) * c)
+    far = store(ext(ext(s / ext(d - spread)) * d))
+    near = store(ext(ext(s / ext(d + spread)) * d))
+    hyper = store(ext(ext(d / c) + f))
+    return near, far, hyper
+
+
+def chart(focal_mm, widest, smallest, distance, unit="in", coc_mm=None, n=1, marked=False,
+          thin=False):
+    s = to_inches(store(F(str(distance))), unit)
+    c = angle(focal_mm, None if coc_mm is None else F(str(coc_mm)))
     print(f"dof {focal_mm} {widest} {smallest} {distance} --unit {unit} --coc {coc_mm} "
-          f"--stops {n}: focus {fmt(from_inches(s, unit))} ({fmt(s)} inches)")
-    for a in apertures(widest, smallest, n):
-        near, far, hyper = row(focal_mm, a, s, c)
+          f"--stops {n}{' --marked' if marked else ''}{' --thin-lens' if thin else ''}: "
+          f"focus {fmt(from_inches(s, unit))} ({fmt(s)} inches)")
+    for a in apertures(widest, smallest, n, marked):
+        near, far, hyper = (thin_lens_row if thin else row)(focal_mm, a, s, c)
         far_text = "INFINITY" if far < 0 else fmt(from_inches(far, unit))
         print(f"  {fmt(a)}: {fmt(from_inches(near, unit))} {far_text} "
               f"{fmt(from_inches(hyper, unit))}")
 
 
-def required(focal_mm, near, far, unit="in", coc_mm=None):
-    n, f = to_inches(store(near), unit), to_inches(store(far), unit)
-    c = angle(focal_mm, coc_mm)
+def required(focal_mm, near, far, unit="in", coc_mm=None, thin=False):
+    n, f = to_inches(store(F(str(near))), unit), to_inches(store(F(str(far))), unit)
+    c = angle(focal_mm, None if coc_mm is None else F(str(coc_mm)))
     focal_in = store(ext(store(focal_mm) / MM_PER_INCH))
     t1 = ext(n + f); t2 = ext(2 / t1); t3 = ext(t2 * n); s = store(ext(t3 * f))
-    u1 = ext(s - n); u2 = ext(n * s); u3 = ext(u2 * c); u4 = ext(u1 / u3)
-    aperture = store(ext(u4 * focal_in))
-    print(f"aperture {focal_mm} {near} {far} --unit {unit} --coc {coc_mm}: near "
+    if thin:
+        u1 = ext(s - n); u2 = ext(s - focal_in); u3 = ext(n * u2); u4 = ext(u3 * c)
+        u5 = ext(u1 / u4)
+        aperture = store(ext(u5 * focal_in))
+    else:
+        u1 = ext(s - n); u2 = ext(n * s); u3 = ext(u2 * c); u4 = ext(u1 / u3)
+        aperture = store(ext(u4 * focal_in))
+    print(f"aperture {focal_mm} {near} {far} --unit {unit} --coc {coc_mm}"
+          f"{' --thin-lens' if thin else ''}: near "
           f"{fmt(from_inches(n, unit))} far {fmt(from_inches(f, unit))} focus "
           f"{fmt(from_inches(s, unit))} f/{fmt(aperture)}")
+
+
+def stack(focal_mm, aperture, near, far=None, unit="in", coc_mm=None):
+    """Frame k focused at H / (2k - 1), sharp from H / (2k) to H / (2k - 2); nearest first from
+    the first k whose near limit is at or below NEAR, back to frame 1 or to the first frame whose
+    far limit reaches FAR."""
+    c = angle(focal_mm, None if coc_mm is None else F(str(coc_mm)))
+    focal_in = store(ext(store(focal_mm) / MM_PER_INCH))
+    d = store(ext(focal_in / store(F(str(aperture)))))
+    h = store(ext(d / c))
+    n = to_inches(store(F(str(near))), unit)
+    fa = None if far is None else to_inches(store(F(str(far))), unit)
+    k = 1
+    while store(ext(h / (2 * k))) > n:
+        k += 1
+    frames = []
+    while True:
+        far_k = None if k == 1 else store(ext(h / (2 * k - 2)))
+        frames.append((store(ext(h / (2 * k - 1))), store(ext(h / (2 * k))), far_k))
+        if k == 1 or (fa is not None and far_k >= fa):
+            break
+        k -= 1
+    print(f"stack {focal_mm} {aperture} {near} {far} --unit {unit} --coc {coc_mm}: "
+          f"H {fmt(from_inches(h, unit))}, {len(frames)} frames")
+    for i, (focus, near_k, far_k) in enumerate(frames, 1):
+        far_text = "INFINITY" if far_k is None else fmt(from_inches(far_k, unit))
+        print(f"  {i}: {fmt(from_inches(focus, unit))} {fmt(from_inches(near_k, unit))} {far_text}")
+
+
+def stack_count(focal_mm, aperture, near):
+    """How many frames reach from NEAR to infinity: the first k whose near limit H / (2k) is at
+    or below NEAR, found from the real quotient and checked on either side."""
+    focal_in = store(ext(store(focal_mm) / MM_PER_INCH))
+    h = store(ext(store(ext(focal_in / store(F(str(aperture))))) / COC_ANGLE))
+    n = store(F(str(near)))
+    k = max(1, math.floor(h / (2 * n)) - 2)
+    while store(ext(h / (2 * k))) > n:
+        k += 1
+    assert k == 1 or store(ext(h / (2 * (k - 1)))) > n
+    print(f"stack {focal_mm} {aperture} {near}: {k} frames")
+
+
+def three_digits(x):
+    """The exact value of a single to 3 significant digits, ties to even, trailing zeros after
+    the point dropped (the pictures' labels)."""
+    from decimal import Decimal, ROUND_HALF_EVEN
+    value = Decimal(float(x))
+    exponent = value.adjusted()
+    rounded = value.quantize(Decimal(1).scaleb(exponent - 2), rounding=ROUND_HALF_EVEN)
+    if rounded != 0 and not -3 <= rounded.adjusted() < 7:  # 1.23E+07, 4.5E-04
+        mantissa = format(rounded.scaleb(-rounded.adjusted()), "f").rstrip("0").rstrip(".")
+        return f"{mantissa}E{'-' if rounded.adjusted() < 0 else '+'}{abs(rounded.adjusted()):02d}"
+    text = format(rounded, "f")
+    if "." in text:
+        text = text.rstrip("0").rstrip(".")
+    return text
+
+
+def card(focal_mm, widest, smallest, distances, unit, marked=False):
+    """Each cell of a lens card, near and far limit to 3 digits beside their chart digits, and
+    the hyperfocal row."""
+    print(f"card {focal_mm} {widest} {smallest} {distances} --unit {unit}"
+          f"{' --marked' if marked else ''}:")
+    for distance in distances:
+        s = to_inches(store(F(str(distance))), unit)
+        cells = []
+        for a in apertures(widest, smallest, 1, marked):
+            near, far, hyper = row(focal_mm, a, s, COC_ANGLE)
+            near_u = from_inches(near, unit)
+            far_text = "INFINITY" if far < 0 else three_digits(from_inches(far, unit))
+            cells.append(f"{fmt(a)} {three_digits(near_u)}/{far_text}")
+        print(f"  {distance}: " + ", ".join(cells))
+    s = to_inches(store(F(str(distances[0]))), unit)
+    print("  H: " + ", ".join(three_digits(from_inches(row(focal_mm, a, s, COC_ANGLE)[2], unit))
+                            for a in apertures(widest, smallest, 1, marked)))
+
+
+def sensors():
+    """Each format's circle: its diagonal over 1500, to 3 decimals."""
+    frames = {"full-frame": (36, 24), "aps-c": (F("23.6"), F("15.6")),
+              "aps-c-canon": (F("22.3"), F("14.9")), "m43": (F("17.3"), 13),
+              "1-inch": (F("13.2"), F("8.8")), "645": (56, F("41.5")), "6x6": (56, 56),
+              "6x7": (56, 70), "4x5": (97, 120)}
+    for name, (w, h) in frames.items():
+        square = F(w) ** 2 + F(h) ** 2  # diagonal / 1500 to 3 decimals: compare squares exactly
+        thousandths = 0
+        while (F(2 * thousandths + 1, 2000) * 1500) ** 2 < square:
+            thousandths += 1
+        print(f"sensor {name} {w} x {h}: {thousandths / 1000:.3f}")
+
+
+def compare_models(distance_m):
+    """100 mm f/8 with a 0.03 mm circle: both models' limits and depth, in metres."""
+    s = to_inches(store(F(str(distance_m))), "m")
+    c = angle(100, F("0.03"))
+    a = store(8)
+    for name, worked in (("chart", row), ("thin-lens", thin_lens_row)):
+        near, far, hyper = worked(100, a, s, c)
+        near_m, far_m = from_inches(near, "m"), from_inches(far, "m")
+        depth_mm = store(ext(ext(far_m - near_m) * 1000)) if far >= 0 else None
+        print(f"  {distance_m} m {name}: near {fmt(near_m)} far "
+              f"{'INFINITY' if far < 0 else fmt(far_m)} depth "
+              f"{'INFINITY' if depth_mm is None else float(depth_mm):.4g} mm "
+              f"H {fmt(from_inches(hyper, 'm'))}")
 
 
 if __name__ == "__main__":
@@ -200,3 +343,34 @@ if __name__ == "__main__":
             assert significand.denominator == 1
             bits.append(f"0x{(exponent + 127) << 23 | (significand.numerator - 2 ** 23):08X}")
         print(f"series n={n}: " + ", ".join(f"{fmt(m)} {b}" for m, b in zip(members, bits)))
+    chart(50, 1.8, 22, 120, marked=True)
+    chart(50, 2.8, 8, 120, n=3, marked=True)
+    chart(50, 1.4, 200, 120, n=2, marked=True)
+    chart(50, 2.7, 11, 120, marked=True)
+    chart(50, 1.4, 4, 120, n=2, marked=True)
+    chart(50, 1, 1.4, 120, n=3, marked=True)
+    chart(50, 16, 16, 240, thin=True)
+    chart(100, 8, 8, 0.3, "m", coc_mm=0.03)
+    chart(100, 8, 8, 0.3, "m", coc_mm=0.03, thin=True)
+    chart(50, 1.8, 22, 120, thin=True)
+    chart(50, 2.8, 4, 3, "m", coc_mm=0.029)  # --sensor full-frame
+    required(50, 60, 120, thin=True)
+    required(100, 0.29, 0.31, "m", coc_mm=0.03, thin=True)
+    required(100, 0.29, 0.31, "m", coc_mm=0.03)
+    stack(50, 8, 60)
+    stack(50, 8, 60, 240)
+    stack(50, 8, 100, 101)
+    stack(100, 8, 0.5, 1, "m", coc_mm=0.029)
+    stack(50, 8, 211.4755, 1000)
+    stack(50, 8, 422.9511)
+    stack_count(50, 8, 0.001)
+    stack_count(50, 8, 1.0573)
+    stack_count(50, 8, 1.0578)
+    sensors()
+    card(50, 1.8, 22, [1, 3, 10], "m", marked=True)
+    for text in ("47.74648", "1879.783", "0.2978555", "2.5", "0.0155", "9.995", "0.0009995",
+                 "0.00045", "12345678", "-0.0456", "1.005", "0", "999.5", "99950", "9999999"):
+        print(f"3 digits {text}: {three_digits(store(F(text)))}")
+    print("models, 100 mm f/8, circle 0.03 mm:")
+    for metres in (0.3, 1, 10):
+        compare_models(metres)

@@ -36,13 +36,13 @@ Outcome RequiredAperture(const Subcommand& command, const Options& options) {
   const float typed_near = NumberArgument(command, "NEAR", args[1]);
   const float typed_far = NumberArgument(command, "FAR", args[2]);
   const DistanceUnit unit = UnitOption(command, line);
-  const std::optional<float> circle = CircleOption(command, line);
+  const std::optional<float> circle = CircleOrSensorOption(command, line);
   const float DesiredNearLimit = DistanceInInches(typed_near, unit);
   const float DesiredFarLimit = DistanceInInches(typed_far, unit);
   RequireBeyondTheLens(command, FocalLengthMm, DesiredNearLimit, "NEAR", args[1]);
   RequireBeyondTheLens(command, FocalLengthMm, DesiredFarLimit, "FAR", args[2]);
-  RequiredApertureValues values =
-      ComputeRequiredAperture(FocalLengthMm, DesiredNearLimit, DesiredFarLimit, circle);
+  RequiredApertureValues values = ComputeRequiredAperture(
+      FocalLengthMm, DesiredNearLimit, DesiredFarLimit, circle, line.Has("thin-lens"));
   values.Unit = unit;
   values.TypedNearLimit = typed_near;
   values.TypedFarLimit = typed_far;
@@ -71,8 +71,9 @@ const Subcommand& RequiredApertureCommand() {
     {.name = "aperture",
      .printout_title = kRequiredAperturePrintoutTitle,
      .summary = "the focus distance and f-number for a wanted near and far limit",
-     .usage = "lumivant aperture FOCAL NEAR FAR [--unit in|ft|m|cm|mm] [--coc MM] "
-              "[--format text|csv|json] [--crlf] [--printer [PATH]]",
+     .usage = "lumivant aperture FOCAL NEAR FAR [--unit in|ft|m|cm|mm] "
+              "[--coc MM | --sensor NAME] [--thin-lens] [--format text|csv|json] [--crlf] "
+              "[--printer [PATH]]",
      .details =
      "Prints the required-aperture result as the printer gets it: for a lens of FOCAL\n"
      "millimetres, the distance to focus on and the f-number that make everything from NEAR\n"
@@ -88,6 +89,12 @@ const Subcommand& RequiredApertureCommand() {
      "the same for every lens; it must be above 0. Common values, as a hint: full frame\n"
      "0.03, APS-C 0.02, Micro Four Thirds 0.015, 6 x 6 0.05. A last line names it.\n"
      "  Example: lumivant aperture 50 1.5 3 --unit m --coc 0.02\n"
+     "--sensor NAME takes the circle of a camera format instead (lumivant help sensors lists\n"
+     "them). Not with --coc.\n"
+     "Thin lens: --thin-lens gives the f-number whose thin-lens near limit is NEAR:\n"
+     "f (s - n) / (n (s - f) c), with s the focus distance (the same in both models), n the\n"
+     "near limit and f the focal length in inches. A last line names the model.\n"
+     "  Example: lumivant aperture 100 0.29 0.31 --unit m --coc 0.03 --thin-lens\n"
      "\n"
      "Fields: focal_length_mm, desired_near_limit, desired_far_limit, focal_length_in (in\n"
      "inches whatever the unit), focus_distance, required_aperture, unit (inches, feet,\n"

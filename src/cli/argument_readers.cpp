@@ -5,6 +5,7 @@
 #include "console/entry_reader.h"
 #include "console/format_number.h"
 #include "depth_of_field/optical_constants.h"
+#include "depth_of_field/sensor_formats.h"
 
 namespace lumivant {
 
@@ -208,6 +209,48 @@ Field CircleField(const std::optional<float>& CircleOfConfusionMm) {
   Field field{"coc_mm", {}};
   if (CircleOfConfusionMm) field.value = *CircleOfConfusionMm;
   return field;
+}
+
+std::optional<float> CircleOrSensorOption(const Subcommand& command, const CommandLine& line) {
+  const std::optional<std::string> name = line.Value("sensor");
+  if (!name) return CircleOption(command, line);
+  if (line.Has("coc")) throw Refusal(command, "--sensor and --coc cannot be given together");
+  if (const SensorFormat* format = FindSensorFormat(*name)) return format->CircleOfConfusionMm;
+  std::string known;
+  for (const SensorFormat& format : SensorFormats()) {
+    known += (known.empty() ? "" : ", ") + std::string(format.name);
+  }
+  throw Refusal(command, "unknown sensor \"" + *name + "\" (" + known + ")");
+}
+
+float PositiveArgument(const Subcommand& command, std::string_view name, const std::string& text) {
+  const float value = NumberArgument(command, name, text);
+  if (!(value > 0)) {
+    throw ArgumentRefused{Prefix(command.name) + std::string(name) + " \"" + text +
+                          "\": not above 0"};
+  }
+  return value;
+}
+
+std::string SensorFormatsHelp() {
+  std::string text =
+      "Sensors for --sensor NAME (dof, aperture, stack, card), each with the circle of\n"
+      "confusion its frame's diagonal over 1500 gives, to 3 decimals:\n"
+      "  NAME         FRAME (MM)    CIRCLE OF CONFUSION (MM)\n";
+  for (const SensorFormat& format : SensorFormats()) {
+    std::string name(format.name);
+    std::string frame(format.frame);
+    name.resize(13, ' ');
+    frame.resize(14, ' ');
+    std::string circle = ChartDigits(format.CircleOfConfusionMm);
+    if (circle.starts_with('.')) circle.insert(0, "0");
+    if (circle.size() < 5) circle.resize(5, '0');  // .06 as 0.060
+    text += "  " + name + frame + circle + "\n";
+  }
+  text +=
+      "Not with --coc, which takes the diameter itself.\n"
+      "  Example: lumivant dof 50 1.8 22 3 --unit m --sensor full-frame\n";
+  return text;
 }
 
 }  // namespace lumivant

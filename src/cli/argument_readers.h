@@ -64,4 +64,14 @@ int StopsOption(const Subcommand& command, const CommandLine& line);
 // The diameter given with --coc, or null under the two-minute rule.
 Field CircleField(const std::optional<float>& CircleOfConfusionMm);
 
+// --coc, or --sensor NAME: the circle of a camera format by its name (lumivant help sensors);
+// none (the two-minute rule) without either. The two together are refused.
+std::optional<float> CircleOrSensorOption(const Subcommand& command, const CommandLine& line);
+
+// A number argument that must be above 0, refused with a message otherwise.
+float PositiveArgument(const Subcommand& command, std::string_view name, const std::string& text);
+
+// The formats of `lumivant help sensors`: each name, its frame and its circle of confusion.
+std::string SensorFormatsHelp();
+
 }  // namespace lumivant

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/picture_numbers.h"
 #include "cli/report.h"
 
 namespace lumivant {
@@ -33,10 +34,13 @@ constexpr std::string_view kGridColour = "#dddddd";
 
 // One band as written: its distances in the written unit, and its row as the chart writes it.
 struct Band {
-  float aperture;
+  std::string label;  // at its left: "f/2.8", "frame 1"
   double near;
   std::optional<double> far;  // nothing where the chart says INFINITY
-  double hyperfocal;
+  double mark;                // marked on the band where the axis holds it
+  std::string_view mark_colour;
+  std::string note;        // at its right: "H 47.7 m"
+  std::string note_title;  // the note's exact value: "H 47.74649 m"
   std::string title;
 };
 
@@ -86,7 +90,15 @@ std::vector<Band> Bands(const DepthOfFieldValues& values) {
   for (const ChartRow& row : ChartRows(values)) {
     const RowDistances& d = row.distances;
     const float near = WrittenDistance(values, d.NearLimit);
-    Band band{row.Aperture, near, std::nullopt, WrittenDistance(values, d.HyperfocalDistance), ""};
+    const float hyperfocal = WrittenDistance(values, d.HyperfocalDistance);
+    Band band{"f/" + ChartDigits(row.Aperture),
+              near,
+              std::nullopt,
+              hyperfocal,
+              kHyperfocalColour,
+              "H " + ThreeSignificantDigits(hyperfocal) + " " + label,
+              "H " + ChartDigits(hyperfocal) + " " + label,
+              ""};
     band.title = "f/" + ChartDigits(row.Aperture) + ": " + ChartDigits(near) + " to ";
     // As on the chart, a far limit of zero is finite; only a negative one is INFINITY.
     if (d.FarLimit < 0) {
@@ -114,9 +126,13 @@ double AxisStep(double span) {
 
 // From 0 (or the lowest distance, if below) to a step beyond the farthest finite distance, so
 // that a band ending at the right edge is always one whose far limit is INFINITY.
-Axis DistanceAxis(const std::vector<Band>& bands, double focus) {
-  double low = std::min(0.0, focus);
-  double high = focus;
+Axis DistanceAxis(const std::vector<Band>& bands, const std::vector<double>& focuses) {
+  double low = 0;
+  double high = focuses.empty() ? 0 : focuses.front();
+  for (double focus : focuses) {
+    low = std::min(low, focus);
+    high = std::max(high, focus);
+  }
   for (const Band& band : bands) {
     low = std::min(low, band.near);
     high = std::max(high, band.near);
@@ -130,17 +146,23 @@ Axis DistanceAxis(const std::vector<Band>& bands, double focus) {
   return {std::floor(low / step) * step, (std::floor(high / step) + 1) * step, step};
 }
 
+std::string CircleWords(const std::optional<float>& CircleOfConfusionMm) {
+  return CircleOfConfusionMm ? PictureDigits(*CircleOfConfusionMm) + " mm"
+                             : "2 minutes of arc at the lens";
+}
+
 void AddHeading(std::string& svg, const DepthOfFieldValues& values, const std::string& focus) {
   const std::string lens = ChartDigits(values.FocalLengthMm);
-  const std::string circle = values.CircleOfConfusionMm
-                                 ? ChartDigits(*values.CircleOfConfusionMm) + " mm"
-                                 : "2 minutes of arc at the lens";
+  const std::string circle = CircleWords(values.CircleOfConfusionMm);
   static constexpr std::string_view kStops[] = {"full stops", "half stops", "third stops"};
   const std::string_view stops = kStops[std::clamp(values.RowsPerStop, 1, 3) - 1];
   svg += "<text x=\"16\" y=\"26\" font-size=\"16\" font-weight=\"bold\">Depth of field: " +
          Escaped(lens) + " mm lens focused at " + Escaped(focus) + "</text>\n";
+  // The options that change the rows are named; without them the heading stays as it was.
+  const std::string marked = values.MarkedStops ? " as marked" : "";
+  const std::string model = values.ThinLens ? "; thin-lens formulas" : "";
   svg += "<text x=\"16\" y=\"46\">Circle of confusion: " + Escaped(circle) + "; apertures in " +
-         std::string(stops) + "</text>\n";
+         std::string(stops) + marked + model + "</text>\n";
   svg +=
       "<text x=\"16\" y=\"64\" fill=\"#555555\">Each band runs from the near to the far "
       "limit; the red mark is the hyperfocal distance, H at the right</text>\n";
@@ -156,7 +178,7 @@ void AddAxis(std::string& svg, const Axis& axis, double axis_y, DistanceUnit uni
     svg += "<line x1=\"" + x + "\" y1=\"" + Number(axis_y) + "\" x2=\"" + x + "\" y2=\"" +
            Number(axis_y + 5) + "\" stroke=\"black\"/>\n";
     svg += "<text class=\"tick\" x=\"" + x + "\" y=\"" + Number(axis_y + 19) +
-           "\" text-anchor=\"middle\">" + Escaped(ChartDigits(static_cast<float>(distance))) +
+           "\" text-anchor=\"middle\">" + Escaped(PictureDigits(static_cast<float>(distance))) +
            "</text>\n";
   }
   svg += "<line x1=\"" + Number(kPlotLeft) + "\" y1=\"" + Number(axis_y) + "\" x2=\"" +
@@ -183,18 +205,38 @@ void AddBand(std::string& svg, const Band& band, const Axis& axis, double top) {
            Number(top + kBandHeight + 3) + "\" fill=\"" + std::string(kBandColour) + "\"/>\n";
   }
   svg += "</g>\n";
-  if (axis.Holds(band.hyperfocal)) {
-    const std::string x = Number(axis.X(band.hyperfocal));
+  if (axis.Holds(band.mark)) {
+    const std::string x = Number(axis.X(band.mark));
     svg += "<line x1=\"" + x + "\" y1=\"" + Number(top - 3) + "\" x2=\"" + x + "\" y2=\"" +
-           Number(top + kBandHeight + 3) + "\" stroke=\"" + std::string(kHyperfocalColour) +
+           Number(top + kBandHeight + 3) + "\" stroke=\"" + std::string(band.mark_colour) +
            "\" stroke-width=\"2\"/>\n";
   }
   const std::string baseline = Number(top + kBandHeight - 3);
-  svg += "<text x=\"" + Number(kPlotLeft - 10) + "\" y=\"" + baseline +
-         "\" text-anchor=\"end\">f/" + Escaped(ChartDigits(band.aperture)) + "</text>\n";
+  svg += "<text x=\"" + Number(kPlotLeft - 10) + "\" y=\"" + baseline + "\" text-anchor=\"end\">" +
+         Escaped(band.label) + "</text>\n";
+  // The note rounded for reading, its exact value where the pointer shows it.
+  svg += "<g class=\"note\">\n<title>" + Escaped(band.note_title) + "</title>\n";
   svg += "<text x=\"" + Number(kPlotRight + 18) + "\" y=\"" + baseline + "\" fill=\"" +
-         std::string(kHyperfocalColour) + "\">H " +
-         Escaped(ChartDigits(static_cast<float>(band.hyperfocal))) + "</text>\n";
+         std::string(band.mark_colour) + "\">" + Escaped(band.note) + "</text>\n</g>\n";
+}
+
+// The page and its heading's opening, the band's axis, and the bands.
+std::string PictureStart(double height) {
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Number(kWidth) +
+         "\" height=\"" + Number(height) + "\" viewBox=\"0 0 " + Number(kWidth) + " " +
+         Number(height) + "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\">\n";
+  return svg;
+}
+
+void AddBands(std::string& svg, const std::vector<Band>& bands, const Axis& axis) {
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    AddBand(svg, bands[i], axis, kFirstBandTop + static_cast<double>(i) * kBandPitch);
+  }
+}
+
+double AxisY(const std::vector<Band>& bands) {
+  return kFirstBandTop + static_cast<double>(bands.size()) * kBandPitch;
 }
 
 void AddFocusLine(std::string& svg, const Axis& axis, double focus, double axis_y) {
@@ -212,23 +254,73 @@ std::string DepthOfFieldSvg(const DepthOfFieldValues& values) {
   const std::vector<Band> bands = Bands(values);
   const DistanceUnit unit = WrittenUnit(values);
   const float focus = WrittenFocusDistance(values);
-  const Axis axis = DistanceAxis(bands, focus);
-  const double axis_y = kFirstBandTop + static_cast<double>(bands.size()) * kBandPitch;
+  const Axis axis = DistanceAxis(bands, {focus});
+  const double axis_y = AxisY(bands);
   const double height = axis_y + 56;
 
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Number(kWidth) +
-         "\" height=\"" + Number(height) + "\" viewBox=\"0 0 " + Number(kWidth) + " " +
-         Number(height) + "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\">\n";
+  std::string svg = PictureStart(height);
   svg += "<title>LUMIVANT depth-of-field chart</title>\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(kWidth) + "\" height=\"" + Number(height) +
          "\" fill=\"white\"/>\n";
-  AddHeading(svg, values, ChartDigits(focus) + " " + std::string(ChartUnitLabel(unit)));
+  AddHeading(svg, values, PictureDigits(focus) + " " + std::string(ChartUnitLabel(unit)));
   AddAxis(svg, axis, axis_y, unit);
-  for (std::size_t i = 0; i < bands.size(); ++i) {
-    AddBand(svg, bands[i], axis, kFirstBandTop + static_cast<double>(i) * kBandPitch);
-  }
+  AddBands(svg, bands, axis);
   AddFocusLine(svg, axis, focus, axis_y);
+  svg += "</svg>\n";
+  return svg;
+}
+
+std::string FocusStackSvg(const FocusStackValues& stack) {
+  const DistanceUnit unit = stack.Unit;
+  const std::string label(ChartUnitLabel(unit));
+  std::vector<Band> bands;
+  std::vector<double> focuses;
+  for (std::size_t i = 0; i < stack.frames.size(); ++i) {
+    const StackFrame& frame = stack.frames[i];
+    const float focus = DistanceInUnit(frame.FocusDistance, unit);
+    const float near = DistanceInUnit(frame.NearLimit, unit);
+    Band band{"frame " + std::to_string(i + 1),
+              near,
+              std::nullopt,
+              focus,
+              kFocusColour,
+              "focus " + ThreeSignificantDigits(focus) + " " + label,
+              "focus " + ChartDigits(focus) + " " + label,
+              ""};
+    band.title = "frame " + std::to_string(i + 1) + ": focus at " + ChartDigits(focus) + ", " +
+                 ChartDigits(near) + " to ";
+    if (frame.FarLimit) {
+      const float far = DistanceInUnit(*frame.FarLimit, unit);
+      band.far = far;
+      band.title += ChartDigits(far) + " " + label;
+    } else {
+      band.title += "INFINITY";
+    }
+    focuses.push_back(focus);
+    bands.push_back(band);
+  }
+  const Axis axis = DistanceAxis(bands, focuses);
+  const double axis_y = AxisY(bands);
+  const double height = axis_y + 56;
+
+  std::string svg = PictureStart(height);
+  svg += "<title>LUMIVANT focus stack</title>\n";
+  svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(kWidth) + "\" height=\"" + Number(height) +
+         "\" fill=\"white\"/>\n";
+  const float hyperfocal = DistanceInUnit(stack.HyperfocalDistance, unit);
+  svg += "<text x=\"16\" y=\"26\" font-size=\"16\" font-weight=\"bold\">Focus stack: " +
+         Escaped(ChartDigits(stack.FocalLengthMm)) + " mm lens at f/" +
+         Escaped(ChartDigits(stack.Aperture)) + ", " + std::to_string(stack.frames.size()) +
+         (stack.frames.size() == 1 ? " frame" : " frames") + "</text>\n";
+  svg += "<text x=\"16\" y=\"46\">Circle of confusion: " +
+         Escaped(CircleWords(stack.CircleOfConfusionMm)) + "; hyperfocal distance " +
+         Escaped(ThreeSignificantDigits(hyperfocal)) + " " + Escaped(label) + "<title>" +
+         Escaped(ChartDigits(hyperfocal)) + " " + Escaped(label) + "</title></text>\n";
+  svg +=
+      "<text x=\"16\" y=\"64\" fill=\"#555555\">Each band is one frame's zone of sharpness, "
+      "nearest first; the orange mark is where to focus</text>\n";
+  AddAxis(svg, axis, axis_y, unit);
+  AddBands(svg, bands, axis);
   svg += "</svg>\n";
   return svg;
 }

@@ -4,10 +4,8 @@ namespace lumivant {
 
 const std::vector<const Subcommand*>& Subcommands() {
   static const std::vector<const Subcommand*> commands = {
-      &DepthOfFieldCommand(),
-      &RequiredApertureCommand(),
-      &FlashCommand(),
-      &GuideNumberChartCommand(),
+      &DepthOfFieldCommand(),     &RequiredApertureCommand(), &FlashCommand(),
+      &GuideNumberChartCommand(), &FocusStackCommand(),       &LensCardCommand(),
   };
   return commands;
 }

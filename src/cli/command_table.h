@@ -12,6 +12,8 @@ const Subcommand& DepthOfFieldCommand();
 const Subcommand& RequiredApertureCommand();
 const Subcommand& FlashCommand();
 const Subcommand& GuideNumberChartCommand();
+const Subcommand& FocusStackCommand();
+const Subcommand& LensCardCommand();
 
 // Every subcommand, in the order help lists them.
 const std::vector<const Subcommand*>& Subcommands();

@@ -20,8 +20,10 @@ Outcome DepthOfField(const Subcommand& command, const Options& options) {
   const float typed_distance = NumberArgument(command, "DISTANCE", args[3]);
   values.FeetMode = line.Has("feet");
   values.Unit = UnitOption(command, line);
-  values.CircleOfConfusionMm = CircleOption(command, line);
+  values.CircleOfConfusionMm = CircleOrSensorOption(command, line);
   values.RowsPerStop = StopsOption(command, line);
+  values.MarkedStops = line.Has("marked");
+  values.ThinLens = line.Has("thin-lens");
   values.FocusDistance = DistanceInInches(typed_distance, values.Unit);
   values.TypedFocusDistance = typed_distance;
   RequireBeyondTheLens(command, values.FocalLengthMm, values.FocusDistance, "DISTANCE", args[3]);
@@ -34,6 +36,7 @@ Outcome DepthOfField(const Subcommand& command, const Options& options) {
   }
 
   Outcome outcome;
+  outcome.chart = values;
   if (options.format == Format::Svg) {
     outcome.picture = DepthOfFieldSvg(values);
     return outcome;
@@ -84,8 +87,8 @@ const Subcommand& DepthOfFieldCommand() {
      .printout_title = kDepthOfFieldPrintoutTitle,
      .summary = "the depth-of-field chart over full, half or third stops",
      .usage = "lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet | --unit in|ft|m|cm|mm] "
-              "[--coc MM] [--stops 1|2|3] [--format text|csv|json|svg] [--crlf] "
-              "[--printer [PATH]]",
+              "[--coc MM | --sensor NAME] [--stops 1|2|3] [--marked] [--thin-lens] "
+              "[--format text|csv|json|svg] [--crlf] [--printer [PATH]]",
      .details =
      "Prints the depth-of-field chart as the printer gets it: the lens line, the column\n"
      "heads, the rule and one row per aperture, from the widest aperture WIDEST through the\n"
@@ -105,10 +108,23 @@ const Subcommand& DepthOfFieldCommand() {
      "hint: full frame 0.03, APS-C 0.02, Micro Four Thirds 0.015, 6 x 6 0.05. The chart\n"
      "names it under the lens line.\n"
      "  Example: lumivant dof 50 1.8 22 120 --coc 0.03\n"
+     "--sensor NAME takes the circle of a camera format instead (full-frame 0.029, aps-c\n"
+     "0.019, m43 0.014 ...; lumivant help sensors lists them). Not with --coc.\n"
+     "  Example: lumivant dof 50 1.8 22 3 --unit m --sensor aps-c\n"
      "Stops: --stops 1 (the default) the full stops 1, 1.414214, 2, 2.828427 ...; 2 half\n"
      "stops 1, 1.189207, 1.414214, 1.681793 ...; 3 third stops 1, 1.122462, 1.259921,\n"
      "1.414214 ... Members within 5 per cent of WIDEST are skipped, as with full stops.\n"
      "  Example: lumivant dof 50 2.8 8 120 --stops 3\n"
+     "--marked: the f-numbers a lens is marked with, each row computed with its marked value\n"
+     "(1.4, 2, 2.8, 4, 5.6, 8, 11, 16, 22 ...; in half or third stops with --stops 2 or 3),\n"
+     "up to f/128.\n"
+     "  Example: lumivant dof 50 1.8 22 120 --marked\n"
+     "Thin lens: --thin-lens works the limits by the thin-lens formulas, which keep the\n"
+     "focal length in the distances: far s D / (D - (s - f) c), near s D / (D + (s - f) c),\n"
+     "hyperfocal D / c + f, with f the focal length and D the aperture's diameter in inches.\n"
+     "Close to the chart's at ordinary distances, narrower at close range. A line under the\n"
+     "lens line names the model.\n"
+     "  Example: lumivant dof 100 8 8 0.3 --unit m --coc 0.03 --thin-lens\n"
      "Picture: --format svg draws the chart as SVG for a browser or an image viewer: a band\n"
      "per row from its near to its far limit (pointing at one shows its row), the hyperfocal\n"
      "distance marked, a line at the focused distance.\n"

@@ -95,7 +95,9 @@ std::string RenderCsv(const Report& report) {
   return csv;
 }
 
-std::string RenderJson(const Report& report, bool ascii_only) {
+namespace {
+
+Json ReportObject(const Report& report) {
   Json object = JsonObject(report.top);
   if (!report.list_name.empty()) {
     Json list = Json::array();
@@ -103,7 +105,18 @@ std::string RenderJson(const Report& report, bool ascii_only) {
     object[report.list_name] = std::move(list);
   }
   if (!report.total.empty()) object["total"] = JsonObject(report.total);
-  return object.dump(2, ' ', ascii_only) + "\n";
+  if (!report.reports_name.empty()) {
+    Json reports = Json::array();
+    for (const Report& nested : report.reports) reports.push_back(ReportObject(nested));
+    object[report.reports_name] = std::move(reports);
+  }
+  return object;
+}
+
+}  // namespace
+
+std::string RenderJson(const Report& report, bool ascii_only) {
+  return ReportObject(report).dump(2, ' ', ascii_only) + "\n";
 }
 
 }  // namespace lumivant

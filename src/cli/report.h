@@ -26,6 +26,10 @@ struct Report {
   std::vector<Record> csv_lines;
   // The CSV's field names where there may be no line to take them from (a chart without rows).
   std::vector<std::string> csv_header;
+  // Whole reports in the JSON as a list under `reports_name`, each an object as its own
+  // subcommand writes it (a card's charts).
+  std::string reports_name;
+  std::vector<Report> reports;
 };
 
 // The digits a number has on the chart: its FormatNumber text without the sign blank and the

@@ -8,6 +8,7 @@
 #include "cli/report.h"
 #include "command_line/option_table.h"
 #include "console/output.h"
+#include "depth_of_field/depth_of_field_drawing.h"
 
 namespace lumivant {
 
@@ -35,6 +36,8 @@ struct Outcome {
   std::vector<Statement> printer_copy;
   Report report;
   std::string picture;  // SVG, made only for --format svg
+  // The chart's values, for a subcommand that puts charts together (card).
+  std::optional<DepthOfFieldValues> chart = std::nullopt;
 };
 
 // A subcommand as the table of commands lists it: its words for help, the arguments it takes,
@@ -48,6 +51,10 @@ struct Subcommand {
   std::vector<std::string_view> positionals;
   bool takes_units = false;               // one to ten DESCRIPTION:GUIDE:ASA arguments
   std::string_view required_option = {};  // "film-speed ASA": refused without it
+  // Where the last argument may be left out or repeated: the fewest and the most arguments in
+  // all; 0 for exactly as many as `positionals` names.
+  std::size_t fewest_arguments = 0;
+  std::size_t most_arguments = 0;
 
   // Takes --format svg.
   bool draws_picture = false;

@@ -63,11 +63,21 @@ void CheckArgumentCount(const Subcommand& command, const Options& options) {
   if (command.takes_units && given > FLASH_SLOTS) {
     throw Refusal(command, "at most " + std::to_string(FLASH_SLOTS) + " flash units");
   }
-  if (!command.takes_units && given > command.positionals.size()) {
-    throw Refusal(command,
-                  "unexpected argument " + Quoted(options.positionals[command.positionals.size()]));
+  // Most subcommands take their arguments exactly; flash one unit or more; stack and card a
+  // range of counts.
+  std::size_t fewest = command.positionals.size();
+  std::size_t most = command.positionals.size();
+  if (command.takes_units) {
+    fewest = 1;
+    most = FLASH_SLOTS;
+  } else if (command.most_arguments > 0) {
+    fewest = command.fewest_arguments;
+    most = command.most_arguments;
   }
-  if (command.takes_units ? given >= 1 : given == command.positionals.size()) return;
+  if (given > most) {
+    throw Refusal(command, "unexpected argument " + Quoted(options.positionals[most]));
+  }
+  if (given >= fewest) return;
   std::string names;
   for (std::string_view name : command.positionals) names += " " + std::string(name);
   throw Refusal(command, "expects" + names);
@@ -138,6 +148,9 @@ SubcommandResult Help(const CommandLine& line) {
   };
   if (!line.problem.empty()) return refused(line.problem);
   if (line.arguments.empty()) return {0, SubcommandsOverview(), ""};
+  if (line.arguments[0] == "sensors" && line.arguments.size() == 1) {
+    return {0, SensorFormatsHelp(), ""};
+  }
   const Subcommand* command = FindSubcommand(line.arguments[0]);
   if (command == nullptr) return refused("no subcommand " + Quoted(line.arguments[0]));
   if (line.arguments.size() > 1) {
@@ -155,6 +168,7 @@ std::string SubcommandsOverview() {
     name.resize(10, ' ');
     text += "  " + name + std::string(command->summary) + "\n";
   }
+  text += "lumivant help sensors lists the camera formats of --sensor.\n";
   return text;
 }
 

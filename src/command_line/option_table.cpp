@@ -5,7 +5,8 @@
 namespace lumivant {
 
 const std::vector<CommandName> kCommandNames = {
-    {"dof", kDof}, {"aperture", kAperture}, {"flash", kFlash}, {"chart", kChart}, {"help", kHelp},
+    {"dof", kDof},   {"aperture", kAperture}, {"flash", kFlash}, {"chart", kChart},
+    {"help", kHelp}, {"stack", kStack},       {"card", kCard},
 };
 
 // clang-format off
@@ -19,10 +20,14 @@ const std::vector<ProgramOption> kProgramOptions = {
     {{"format",        OptionValue::Required},           kSubcommands},
     {{"crlf",          OptionValue::None},               kSubcommands},
     {{"feet",          OptionValue::None},               kDof},
-    {{"unit",          OptionValue::Required},           kDof | kAperture},
-    {{"coc",           OptionValue::Required},           kDof | kAperture},
-    {{"stops",         OptionValue::Required},           kDof},
+    {{"unit",          OptionValue::Required},           kDof | kAperture | kStack | kCard},
+    {{"coc",           OptionValue::Required},           kDof | kAperture | kStack | kCard},
+    {{"stops",         OptionValue::Required},           kDof | kCard},
     {{"film-speed",    OptionValue::Required},           kFlash},
+    {{"marked",        OptionValue::None},               kDof | kCard},
+    {{"thin-lens",     OptionValue::None},               kDof | kAperture | kCard},
+    {{"sensor",        OptionValue::Required},           kDof | kAperture | kStack | kCard},
+    {{"paper",         OptionValue::Required},           kCard},
 };
 // clang-format on
 

@@ -18,7 +18,9 @@ enum CommandSet : unsigned {
   kFlash = 1u << 3,
   kChart = 1u << 4,
   kHelp = 1u << 5,  // lumivant help [SUBCOMMAND]
-  kSubcommands = kDof | kAperture | kFlash | kChart,
+  kStack = 1u << 6,
+  kCard = 1u << 7,
+  kSubcommands = kDof | kAperture | kFlash | kChart | kStack | kCard,
   kEveryCommand = kInteractive | kSubcommands | kHelp,
 };
 
@@ -41,7 +43,7 @@ extern const std::vector<ProgramOption> kProgramOptions;
 
 // A command line as the program reads it.
 struct CommandLine {
-  std::string command;  // "dof", "aperture", "flash", "chart", "help"; empty for the terminal
+  std::string command;                 // "dof", "aperture", ..., "help"; empty for the terminal
   std::vector<std::string> arguments;  // after the command's name
   std::vector<GivenOption> options;    // in the order given
   // What could not be read, worded for a line "lumivant[ COMMAND]: PROBLEM"; empty when none.

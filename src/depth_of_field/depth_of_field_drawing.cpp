@@ -1,6 +1,8 @@
 #include "depth_of_field/depth_of_field_drawing.h"
 
 #include <functional>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "console/arithmetic.h"
@@ -10,11 +12,30 @@
 
 namespace lumivant {
 
+namespace {
+
+// The thin-lens limits s D / (D -+ (s - f) c) and hyperfocal distance D / c + f, each operation
+// in the order that fixes its rounding: the focal length f moves every distance by its own
+// length, which the chart's formulas leave out.
+RowDistances ThinLensDistances(Extended s, float FocalLengthIn, float ApertureDiameter,
+                               Extended c) {
+  const Extended f = FocalLengthIn;
+  const Extended D = ApertureDiameter;
+  const Extended spread = (s - f) * c;
+  const float FarLimit = Store(Divide(s, D - spread) * D);
+  const float NearLimit = Store(Divide(s, D + spread) * D);
+  const float HyperfocalDistance = Store(Divide(D, c) + f);
+  return {NearLimit, FarLimit, HyperfocalDistance};
+}
+
+}  // namespace
+
 RowDistances ComputeRowDistances(const DepthOfFieldValues& values, float Aperture) {
   const float FocalLengthIn = Store(Divide(values.FocalLengthMm, MM_PER_INCH));
   const float ApertureDiameter = Store(Divide(FocalLengthIn, Aperture));
   const Extended s = values.FocusDistance;
   const Extended c = CircleOfConfusionAngle(values.CircleOfConfusionMm, values.FocalLengthMm);
+  if (values.ThinLens) return ThinLensDistances(s, FocalLengthIn, ApertureDiameter, c);
 
   // s D / (D - s c) and s D / (D + s c), each in the order that fixes its rounding.
   const Extended t1 = s * c;
@@ -69,11 +90,16 @@ Statement RowStatement(const DepthOfFieldValues& values, const ChartRow& row) {
 // The next stop above the widest aperture: the aperture series from where StopCount stands,
 // skipping members not above the widest aperture or within STOP_MIN_RATIO of it. The series
 // doubles every two, four or six steps, so whatever the widest aperture, Store raises
-// "Overflow" by StopCount 769 at the latest: the search always ends.
-float NextAperture(float WidestAperture, int RowsPerStop, float& StopCount) {
+// "Overflow" by StopCount 769 at the latest: the search always ends. The marked series ends at
+// f/128; past it there is no next stop.
+std::optional<float> NextAperture(const DepthOfFieldValues& values, float& StopCount) {
+  const float WidestAperture = values.WidestAperture;
+  const std::span<const float> marked = MarkedApertureSeries(values.RowsPerStop);
   for (;;) {
     StopCount = Store(StopCount + Extended{1});
-    const float Aperture = ApertureSeriesMember(StopCount, RowsPerStop);
+    if (values.MarkedStops && StopCount > static_cast<float>(marked.size())) return std::nullopt;
+    const float Aperture = values.MarkedStops ? marked[static_cast<std::size_t>(StopCount) - 1]
+                                              : ApertureSeriesMember(StopCount, values.RowsPerStop);
     if (Aperture <= WidestAperture) continue;
     if (Extended{WidestAperture} * STOP_MIN_RATIO > Aperture) continue;
     return Aperture;
@@ -93,6 +119,9 @@ std::vector<Statement> Heading(const DepthOfFieldValues& values) {
                        {*values.CircleOfConfusionMm, SameLine},
                        {"MILLIMETERS", EndLine}});
   }
+  if (values.ThinLens) {
+    heading.push_back({{"", NextZone}, {"", NextZone}, {"  MODEL = THIN LENS", EndLine}});
+  }
   // Two statements, so that a printer fault resends only the part that failed.
   heading.push_back({{" FOC. DIST.", NextZone},
                      {" APERTURE", NextZone},
@@ -109,11 +138,11 @@ std::vector<Statement> Heading(const DepthOfFieldValues& values) {
 
 void ForEachChartRow(const DepthOfFieldValues& values,
                      const std::function<void(const ChartRow&)>& row_done) {
-  float Aperture = values.WidestAperture;
+  std::optional<float> Aperture = values.WidestAperture;
   float StopCount = 0;
-  while (Extended{values.SmallestAperture} + 1 > Aperture) {
-    row_done({Aperture, ComputeRowDistances(values, Aperture)});
-    Aperture = NextAperture(values.WidestAperture, values.RowsPerStop, StopCount);
+  while (Aperture && Extended{values.SmallestAperture} + 1 > *Aperture) {
+    row_done({*Aperture, ComputeRowDistances(values, *Aperture)});
+    Aperture = NextAperture(values, StopCount);
   }
 }
 

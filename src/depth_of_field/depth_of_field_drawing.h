@@ -26,6 +26,11 @@ struct DepthOfFieldValues {
   // The focused distance as it was typed in Unit, which the chart writes as it was read rather
   // than converted to inches and back; the screens type inches and leave it empty.
   std::optional<float> TypedFocusDistance = std::nullopt;
+  // The f-numbers a lens is marked with (2.8, 5.6, 11) in place of the computed series.
+  bool MarkedStops = false;
+  // The thin-lens formulas, which keep the focal length in the distances, in place of the
+  // chart's own.
+  bool ThinLens = false;
 };
 
 // One row's distances, in inches; feet are applied only when they are written.
@@ -36,8 +41,9 @@ struct RowDistances {
 };
 
 // The near and far limits and the hyperfocal distance of the row for `Aperture`, each stored to
-// single precision at its own point. Raises "Division by zero" or "Overflow" where a divisor is
-// zero or a stored value leaves the single range.
+// single precision at its own point, by the chart's formulas or the thin-lens ones. Raises
+// "Division by zero" or "Overflow" where a divisor is zero or a stored value leaves the single
+// range.
 RowDistances ComputeRowDistances(const DepthOfFieldValues& values, float Aperture);
 
 // The unit the chart writes its distances in: feet in feet mode, else the chosen unit.
@@ -58,7 +64,7 @@ struct ChartRow {
 };
 
 // The rows of one drawing: the widest aperture, then the aperture series above it (full, half
-// or third stops) while it stays below the smallest aperture plus 1.
+// or third stops, computed or as marked) while it stays below the smallest aperture plus 1.
 std::vector<ChartRow> ChartRows(const DepthOfFieldValues& values);
 
 // What one print pass sends, as the screen shows it too: the lens line (and, for a circle of

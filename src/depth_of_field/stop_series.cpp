@@ -31,3 +31,29 @@ float ApertureSeriesMember(float StopCount, int RowsPerStop) {
 }
 
 }  // namespace lumivant
+
+namespace lumivant {
+
+namespace {
+
+// clang-format off
+constexpr float kMarkedFullStops[] = {
+    1, 1.4f, 2, 2.8f, 4, 5.6f, 8, 11, 16, 22, 32, 45, 64, 90, 128};
+constexpr float kMarkedHalfStops[] = {
+    1, 1.2f, 1.4f, 1.7f, 2, 2.4f, 2.8f, 3.3f, 4, 4.8f, 5.6f, 6.7f, 8, 9.5f, 11, 13, 16, 19, 22, 27,
+    32, 38, 45, 54, 64, 76, 90, 107, 128};
+constexpr float kMarkedThirdStops[] = {
+    1, 1.1f, 1.2f, 1.4f, 1.6f, 1.8f, 2, 2.2f, 2.5f, 2.8f, 3.2f, 3.5f, 4, 4.5f, 5, 5.6f, 6.3f, 7.1f,
+    8, 9, 10, 11, 13, 14, 16, 18, 20, 22, 25, 29, 32, 36, 40, 45, 51, 57, 64, 72, 80, 90, 102,
+    114, 128};
+// clang-format on
+
+}  // namespace
+
+std::span<const float> MarkedApertureSeries(int RowsPerStop) {
+  if (RowsPerStop == 2) return kMarkedHalfStops;
+  if (RowsPerStop == 3) return kMarkedThirdStops;
+  return kMarkedFullStops;
+}
+
+}  // namespace lumivant

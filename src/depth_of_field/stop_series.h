@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 namespace lumivant {
 
 // Member `StopCount` (1, 2, 3, ...) of the aperture series with `RowsPerStop` members per stop:
@@ -8,5 +10,10 @@ namespace lumivant {
 // singles nearest to the half and third stops. Raises "Overflow" once a member leaves the
 // single range.
 float ApertureSeriesMember(float StopCount, int RowsPerStop);
+
+// The f-numbers a lens is marked with, from 1 to 128, in full, half or third stops
+// (`RowsPerStop` 1, 2 or 3): 1, 1.4, 2, 2.8 ... 128; 1, 1.2, 1.4, 1.7 ...; 1, 1.1, 1.2, 1.4 ...
+// Each is the single nearest to its decimal.
+std::span<const float> MarkedApertureSeries(int RowsPerStop);
 
 }  // namespace lumivant

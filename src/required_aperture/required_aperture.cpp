@@ -53,12 +53,26 @@ std::vector<Statement> ResultLines(const RequiredApertureValues& values) {
   };
 }
 
+// The thin-lens near limit s D / (D + (s - f) c) solved for the f-number: f (s - n) over
+// n (s - f) c, each operation in the order that fixes its rounding.
+float ThinLensAperture(Extended s, Extended n, float FocalLengthIn, Extended c) {
+  const Extended f = FocalLengthIn;
+  const Extended u1 = s - n;
+  const Extended u2 = s - f;
+  const Extended u3 = n * u2;
+  const Extended u4 = u3 * c;
+  const Extended u5 = Divide(u1, u4);
+  return Store(u5 * f);
+}
+
 }  // namespace
 
 RequiredApertureValues ComputeRequiredAperture(float FocalLengthMm, float DesiredNearLimit,
                                                float DesiredFarLimit,
-                                               std::optional<float> CircleOfConfusionMm) {
+                                               std::optional<float> CircleOfConfusionMm,
+                                               bool ThinLens) {
   RequiredApertureValues values;
+  values.ThinLens = ThinLens;
   values.FocalLengthMm = FocalLengthMm;
   values.DesiredNearLimit = DesiredNearLimit;
   values.DesiredFarLimit = DesiredFarLimit;
@@ -77,6 +91,10 @@ RequiredApertureValues ComputeRequiredAperture(float FocalLengthMm, float Desire
 
   // The near-limit formula solved for the f-number, from the focus distance as stored.
   const Extended s = values.FocusDistance;
+  if (ThinLens) {
+    values.RequiredAperture = ThinLensAperture(s, n, values.FocalLengthIn, c);
+    return values;
+  }
   const Extended u1 = s - n;
   const Extended u2 = n * s;
   const Extended u3 = u2 * c;
@@ -112,6 +130,7 @@ std::vector<Statement> RequiredAperturePrinterCopy(const RequiredApertureValues&
                     {*values.CircleOfConfusionMm, SameLine},
                     {"millimeters", EndLine}});
   }
+  if (values.ThinLens) copy.push_back({{"by the thin-lens formulas", EndLine}});
   return copy;
 }
 

@@ -24,6 +24,8 @@ struct RequiredApertureValues {
   // inches and back; the screens type inches and leave them empty.
   std::optional<float> TypedNearLimit = std::nullopt;
   std::optional<float> TypedFarLimit = std::nullopt;
+  // The f-number by the thin-lens near limit, in place of the chart's.
+  bool ThinLens = false;
 };
 
 // A desired limit as the result writes it: as typed where it was, else converted to Unit.
@@ -35,10 +37,12 @@ float WrittenLimit(const RequiredApertureValues& values, float inches,
 // limits that add up to 0 or a far limit of 0 raise "Division by zero", a near limit of 0 with
 // another far limit is 0 / 0 ("Overflow"), and so is a stored value beyond the single range.
 // The limits are in inches. A circle of confusion given as a diameter takes the place of the
-// two-minute rule; with it, a focal length of 0 raises "Division by zero".
+// two-minute rule; with it, a focal length of 0 raises "Division by zero". With `ThinLens` the
+// f-number is the one whose thin-lens near limit falls on the desired one; the focus distance is
+// the same in both models.
 RequiredApertureValues ComputeRequiredAperture(
     float FocalLengthMm, float DesiredNearLimit, float DesiredFarLimit,
-    std::optional<float> CircleOfConfusionMm = std::nullopt);
+    std::optional<float> CircleOfConfusionMm = std::nullopt, bool ThinLens = false);
 
 // The five result lines from row 10, the choices under them, and "Select:" on row 20 with the
 // cursor after it. Clears the screen first.

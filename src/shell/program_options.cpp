@@ -45,7 +45,7 @@ ParsedOptions ReadProgramOptions(const CommandLine& line) {
 
 const std::string_view kUsage =
     "usage: lumivant [--printer PATH] [--no-title] | --title-png FILE | --help | --version\n"
-    "       lumivant dof|aperture|flash|chart ARGUMENTS... (lumivant help SUBCOMMAND)";
+    "       lumivant dof|aperture|flash|chart|stack|card ARGUMENTS... (lumivant help SUBCOMMAND)";
 
 std::string HelpText() {
   return std::string(kUsage) +

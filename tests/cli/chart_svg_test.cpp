@@ -10,11 +10,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/card_svg.h"
 #include "depth_of_field/distance_unit.h"
+#include "depth_of_field/focus_stack.h"
 #include "e2e/scratch_files.h"
 #include "support/printed_lines.h"
 
@@ -295,9 +298,14 @@ TEST(ChartSvgTest, TheHeadingNamesLensFocusAndCircle) {
     DepthOfFieldValues values;
     std::vector<std::string> wanted;
   };
+  DepthOfFieldValues marked_thin = Worked(120);
+  marked_thin.MarkedStops = true;
+  marked_thin.ThinLens = true;
+  marked_thin.RowsPerStop = 2;
   const HeadingCase cases[] = {
       {Worked(120), {"50 mm lens", "120 inches", "2 minutes of arc", "full stops"}},
-      {circle, {"50 mm lens", "3 m", "Circle of confusion: .03 mm", "distance in metres"}},
+      {marked_thin, {"apertures in half stops as marked; thin-lens formulas"}},
+      {circle, {"50 mm lens", "3 m", "Circle of confusion: 0.03 mm", "distance in metres"}},
   };
   for (const auto& c : cases) {
     const Document document = ParseXml(DepthOfFieldSvg(c.values));
@@ -368,13 +376,17 @@ TEST(ChartSvgTest, AFarLimitOfZeroClosesItsBand) {
     SCOPED_TRACE(c.name);
     const Document document = ParseXml(DepthOfFieldSvg(c.values));
     ASSERT_EQ(document.error, "");
+    // The last band: the last group titled with its row (the hyperfocal marks have titles too).
     std::vector<const Element*> groups;
     document.root->Collect("g", groups);
-    ASSERT_FALSE(groups.empty());
-    const Element& last = *groups.back();
-    ASSERT_NE(last.Child("title"), nullptr);
-    EXPECT_EQ(last.Child("title")->text, c.last_title);
-    EXPECT_EQ(last.Child("polygon") != nullptr, c.open);
+    const Element* last = nullptr;
+    for (const Element* group : groups) {
+      const Element* title = group->Child("title");
+      if (title != nullptr && title->text.rfind("f/", 0) == 0) last = group;
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->Child("title")->text, c.last_title);
+    EXPECT_EQ(last->Child("polygon") != nullptr, c.open);
   }
 }
 
@@ -409,6 +421,326 @@ TEST(ChartSvgTest, RenderedBandsStandWhereTheAxisPutsTheirLimits) {
       } else {
         EXPECT_EQ(picture->Colour(axis.last_x - 2, y), kBandColour);
       }
+    }
+  }
+}
+
+// --- the pictures as a reader reads them ---
+
+// The texts of the elements of `root` with the class, in document order.
+std::vector<std::string> TextsOfClass(const Element& root, const std::string& name,
+                                      const std::string& wanted_class) {
+  std::vector<const Element*> found;
+  root.Collect(name, found);
+  std::vector<std::string> texts;
+  for (const Element* element : found) {
+    const auto it = element->attributes.find("class");
+    if (it != element->attributes.end() && it->second == wanted_class)
+      texts.push_back(element->text);
+  }
+  return texts;
+}
+
+// The hyperfocal notes at the right of the bands: the text, and the exact value in the title.
+std::vector<std::pair<std::string, std::string>> NotesOf(const Element& root) {
+  std::vector<const Element*> groups;
+  root.Collect("g", groups);
+  std::vector<std::pair<std::string, std::string>> notes;
+  for (const Element* group : groups) {
+    if (group->attributes.count("class") == 0 || group->attributes.at("class") != "note") continue;
+    const Element* title = group->Child("title");
+    const Element* text = group->Child("text");
+    if (title == nullptr || text == nullptr) {
+      ADD_FAILURE() << "a note without its title or text";
+      continue;
+    }
+    notes.push_back({text->text, title->text});
+  }
+  return notes;
+}
+
+// The expected digits come from tools/derive_chart_cases.py (3 significant digits of the exact
+// single, ties to even).
+TEST(ChartSvgTest, AxisCircleAndHyperfocalReadAsNumbersWithUnits) {
+  DepthOfFieldValues close = InMetres({100, 8, 8, 0.3f});
+  close.CircleOfConfusionMm = 0.03f;
+  const Document document = ParseXml(DepthOfFieldSvg(close));
+  ASSERT_EQ(document.error, "");
+  const std::vector<std::string> ticks = TextsOfClass(*document.root, "text", "tick");
+  ASSERT_FALSE(ticks.empty());
+  EXPECT_EQ(ticks.front(), "0");
+  for (const std::string& tick : ticks) {
+    SCOPED_TRACE(tick);
+    EXPECT_FALSE(tick.starts_with('.'));
+  }
+  EXPECT_NE(std::find(ticks.begin(), ticks.end(), "0.05"), ticks.end());
+  std::vector<const Element*> texts;
+  document.root->Collect("text", texts);
+  std::string all;
+  for (const Element* text : texts) all += text->text + "\n";
+  EXPECT_NE(all.find("Circle of confusion: 0.03 mm"), std::string::npos) << all;
+  EXPECT_NE(all.find("focused at 0.3 m"), std::string::npos) << all;
+
+  const Document metres = ParseXml(DepthOfFieldSvg(InMetres(Worked(3))));
+  ASSERT_EQ(metres.error, "");
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"H 47.7 m", "H 47.74648 m"}, {"H 43 m", "H 42.97183 m"},   {"H 30.4 m", "H 30.38567 m"},
+      {"H 21.5 m", "H 21.48591 m"}, {"H 15.2 m", "H 15.19283 m"}, {"H 10.7 m", "H 10.74296 m"},
+      {"H 7.6 m", "H 7.596417 m"},  {"H 5.37 m", "H 5.371479 m"}, {"H 3.8 m", "H 3.798209 m"}};
+  EXPECT_EQ(NotesOf(*metres.root), expected);
+  const Document inches = ParseXml(DepthOfFieldSvg(Worked(120)));
+  EXPECT_EQ(NotesOf(*inches.root).front(),
+            (std::pair<std::string, std::string>{"H 1880 inches", "H 1879.783 inches"}));
+}
+
+TEST(ChartSvgTest, MarkedBandsAreLabelledWithTheMarkedFNumbers) {
+  DepthOfFieldValues marked = InMetres(Worked(3));
+  marked.MarkedStops = true;
+  const Document document = ParseXml(DepthOfFieldSvg(marked));
+  ASSERT_EQ(document.error, "");
+  std::vector<const Element*> texts;
+  document.root->Collect("text", texts);
+  std::vector<std::string> labels;
+  for (const Element* text : texts) {
+    if (text->text.starts_with("f/")) labels.push_back(text->text);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"f/1.8", "f/2", "f/2.8", "f/4", "f/5.6", "f/8",
+                                              "f/11", "f/16", "f/22"}));
+  std::vector<std::string> titles;
+  for (const Band& band : BandsOf(*document.root)) titles.push_back(band.title);
+  EXPECT_EQ(titles, TitlesFromThePrintout(marked));
+}
+
+TEST(ChartSvgTest, TheStackIsABandPerFrame) {
+  FocusStackValues stack;
+  stack.FocalLengthMm = 50;
+  stack.Aperture = 8;
+  stack.HyperfocalDistance = StackHyperfocalDistance(50, 8, std::nullopt);
+  const StackFrames frames = StackFramesFor(stack.HyperfocalDistance, 60, std::nullopt);
+  for (std::uint64_t k = *frames.nearest; k >= frames.farthest; --k) {
+    stack.frames.push_back(StackFrameAt(stack.HyperfocalDistance, k));
+  }
+  const std::string svg = FocusStackSvg(stack);
+  const Document document = ParseXml(svg);
+  ASSERT_EQ(document.error, "");
+  std::vector<std::string> titles;
+  for (const Band& band : BandsOf(*document.root)) titles.push_back(band.title);
+  // The rows of lumivant stack 50 8 60, from tools/derive_chart_cases.py.
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"frame 1: focus at 60.42158, 52.86889 to 70.49184 inches",
+                                      "frame 2: focus at 84.59022, 70.49184 to 105.7378 inches",
+                                      "frame 3: focus at 140.9837, 105.7378 to 211.4755 inches",
+                                      "frame 4: focus at 422.9511, 211.4755 to INFINITY"}));
+  EXPECT_EQ(NotesOf(*document.root).back(),
+            (std::pair<std::string, std::string>{"focus 423 inches", "focus 422.9511 inches"}));
+  // Rendered, each band's colour begins where the axis puts its near limit.
+  const std::optional<Picture> picture = Rendered(svg);
+  ASSERT_TRUE(picture.has_value());
+  const AxisScale axis = ScaleOf(*document.root);
+  for (const Band& band : BandsOf(*document.root)) {
+    SCOPED_TRACE(band.title);
+    const std::string limits = band.title.substr(band.title.find(", ") + 2);
+    const double near = std::strtod(limits.c_str(), nullptr);
+    const double y = band.top + band.height / 4;
+    EXPECT_NE(picture->Colour(axis.X(near) - 2, y), kBandColour);
+    EXPECT_EQ(picture->Colour(axis.X(near) + 2, y), kBandColour);
+  }
+}
+
+// --- the lens card: one printable page, a cell per distance and aperture ---
+
+struct Cell {
+  std::string title;
+  double x, y, width, height;
+  std::vector<std::string> lines;
+};
+
+std::vector<Cell> CellsOf(const Element& root) {
+  std::vector<const Element*> groups;
+  root.Collect("g", groups);
+  std::vector<Cell> cells;
+  for (const Element* group : groups) {
+    if (group->attributes.count("class") == 0 || group->attributes.at("class") != "cell") continue;
+    const Element* title = group->Child("title");
+    const Element* rect = group->Child("rect");
+    if (title == nullptr || rect == nullptr) {
+      ADD_FAILURE() << "a cell without its title or box";
+      continue;
+    }
+    Cell cell{title->text,           rect->Number("x"),      rect->Number("y"),
+              rect->Number("width"), rect->Number("height"), {}};
+    std::vector<const Element*> texts;
+    group->Collect("text", texts);
+    for (const Element* text : texts) cell.lines.push_back(text->text);
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+std::vector<DepthOfFieldValues> CardCharts(const std::vector<float>& metres, bool marked) {
+  std::vector<DepthOfFieldValues> charts;
+  for (float distance : metres) {
+    DepthOfFieldValues values = InMetres(Worked(distance));
+    values.MarkedStops = marked;
+    charts.push_back(values);
+  }
+  return charts;
+}
+
+// The PDF that rsvg-convert makes of the picture, as its bytes.
+std::string RenderedPdf(const std::string& svg) {
+  e2e::TemporaryDirectory directory;
+  const std::string svg_path = directory.path + "/card.svg";
+  const std::string pdf_path = directory.path + "/card.pdf";
+  std::ofstream(svg_path) << svg;
+  const std::string command =
+      std::string(RSVG_CONVERT) + " -f pdf -o '" + pdf_path + "' '" + svg_path + "'";
+  if (std::system(command.c_str()) != 0) return "";
+  std::ifstream in(pdf_path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ChartSvgTest, TheCardIsOnePageAtItsPapersSize) {
+  struct PaperCase {
+    Paper paper;
+    const char* width;
+    const char* height;
+    int width_px, height_px;     // at the renderer's 96 pixels to the inch
+    double width_pt, height_pt;  // the PDF page, 72 points to the inch
+  };
+  const PaperCase cases[] = {
+      {Paper::A4, "297mm", "210mm", 1123, 794, 841.89, 595.28},
+      {Paper::Letter, "279.4mm", "215.9mm", 1056, 816, 792, 612},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    const std::string svg = LensCardSvg(CardCharts({1, 3, 10}, true), c.paper);
+    const Document document = ParseXml(svg);
+    ASSERT_EQ(document.error, "");
+    EXPECT_EQ(document.root->attributes.at("width"), c.width);
+    EXPECT_EQ(document.root->attributes.at("height"), c.height);
+    const std::optional<Picture> picture = Rendered(svg);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width, c.width_px);
+    EXPECT_EQ(picture->height, c.height_px);
+    const std::string pdf = RenderedPdf(svg);
+    std::smatch box;
+    ASSERT_TRUE(
+        std::regex_search(pdf, box, std::regex(R"(/MediaBox \[ *0 +0 +([0-9.]+) +([0-9.]+))")))
+        << "no page size in the PDF";
+    EXPECT_NEAR(std::stod(box[1]), c.width_pt, 0.01);
+    EXPECT_NEAR(std::stod(box[2]), c.height_pt, 0.01);
+  }
+}
+
+TEST(ChartSvgTest, TheCardsCellsHoldTheLimitsToThreeDigits) {
+  const Document document = ParseXml(LensCardSvg(CardCharts({1, 3, 10}, true), Paper::A4));
+  ASSERT_EQ(document.error, "");
+  const std::vector<Cell> cells = CellsOf(*document.root);
+  // Head row, three distances, hyperfocal row; a label column and nine apertures.
+  std::vector<std::vector<std::string>> grid;
+  double row_y = -1;
+  for (const Cell& cell : cells) {
+    if (cell.y != row_y) grid.emplace_back();
+    row_y = cell.y;
+    std::string text;
+    for (const std::string& line : cell.lines) text += (text.empty() ? "" : "/") + line;
+    grid.back().push_back(text);
+  }
+  // From tools/derive_chart_cases.py (card 50 1.8 22 [1, 3, 10] --unit m --marked).
+  const std::vector<std::vector<std::string>> expected = {
+      {"focus", "f/1.8", "f/2", "f/2.8", "f/4", "f/5.6", "f/8", "f/11", "f/16", "f/22"},
+      {"1 m", "0.979/1.02", "0.977/1.02", "0.968/1.03", "0.956/1.05", "0.939/1.07", "0.915/1.1",
+       "0.887/1.15", "0.843/1.23", "0.796/1.34"},
+      {"3 m", "2.82/3.2", "2.8/3.23", "2.73/3.32", "2.63/3.49", "2.51/3.73", "2.35/4.16",
+       "2.17/4.87", "1.92/6.8", "1.7/12.9"},
+      {"10 m", "8.27/12.6", "8.11/13", "7.54/14.8", "6.82/18.7", "6.05/28.7", "5.18/145",
+       "4.39/\u221e", "3.49/\u221e", "2.81/\u221e"},
+      {"H", "47.7", "43", "30.7", "21.5", "15.3", "10.7", "7.81", "5.37", "3.91"},
+  };
+  EXPECT_EQ(grid, expected);
+  // Each cell's title is its row of the chart as the chart writes it.
+  for (const Cell& cell : cells) {
+    if (cell.title.starts_with("f/2.8 focused at 3 m")) {
+      EXPECT_EQ(cell.title, "f/2.8 focused at 3 m: 2.732892 to 3.324978 m");
+    }
+    if (cell.title.starts_with("f/22 focused at 10 m")) {
+      EXPECT_EQ(cell.title, "f/22 focused at 10 m: 2.809134 to INFINITY");
+    }
+    if (cell.title.starts_with("f/1.8: hyperfocal")) {
+      EXPECT_EQ(cell.title, "f/1.8: hyperfocal distance 47.74648 m");
+    }
+  }
+  std::vector<const Element*> texts;
+  document.root->Collect("text", texts);
+  std::string heading;
+  for (const Element* text : texts) heading += text->text + "\n";
+  for (const char* wanted : {"50 mm lens", "2 minutes of arc", "the chart's formulas", "metres"}) {
+    EXPECT_NE(heading.find(wanted), std::string::npos) << wanted << " in\n" << heading;
+  }
+}
+
+// Rendered by a real SVG renderer, each cell's text stands inside its box: ink inside, and no
+// ink on the lines around it. Among them a card of third stops with long distances, whose
+// cells are narrow and whose texts are long.
+TEST(ChartSvgTest, RenderedCellsStandInTheirGridCells) {
+  std::vector<DepthOfFieldValues> crowded;
+  for (float inches : {12.f, 120.f, 1200.f, 12000.f, 1e7f}) {
+    DepthOfFieldValues values{200, 2.8f, 22, inches};
+    values.RowsPerStop = 3;
+    crowded.push_back(values);
+  }
+  DepthOfFieldValues thin = crowded.front();
+  thin.ThinLens = true;
+  crowded.push_back(thin);
+  struct CardCase {
+    const char* name;
+    std::vector<DepthOfFieldValues> charts;
+    Paper paper;
+  };
+  const CardCase cases[] = {
+      {"marked full stops in metres", CardCharts({1, 3, 10}, true), Paper::A4},
+      {"third stops from 2.8 to 22 in inches", crowded, Paper::Letter},
+      {"twenty distances",
+       CardCharts({0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1,  1.2f, 1.5f, 2,  2.5f,
+                   3,    4,    5,    6,    8,    10, 15,   20,   50, 100},
+                  false),
+       Paper::A4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string svg = LensCardSvg(c.charts, c.paper);
+    const Document document = ParseXml(svg);
+    ASSERT_EQ(document.error, "");
+    const std::optional<Picture> picture = Rendered(svg);
+    ASSERT_TRUE(picture.has_value());
+    const double page_mm = c.paper == Paper::A4 ? 297 : 279.4;
+    const double px = picture->width / page_mm;
+    const auto ink = [&](double x, double y) {
+      const std::string colour = picture->Colour(x, y);
+      const auto channel = [&](int i) {
+        return std::stoi(colour.substr(1 + 2 * i, 2), nullptr, 16);
+      };
+      // Darker than the grid's lines, which are light grey.
+      return std::min({channel(0), channel(1), channel(2)}) < 150;
+    };
+    const std::vector<Cell> cells = CellsOf(*document.root);
+    ASSERT_FALSE(cells.empty());
+    for (const Cell& cell : cells) {
+      SCOPED_TRACE(cell.title);
+      const double left = cell.x * px, right = (cell.x + cell.width) * px;
+      const double top = cell.y * px, bottom = (cell.y + cell.height) * px;
+      bool inked = false;
+      for (double y = top + 2; y < bottom - 2; ++y) {
+        for (double x = left + 2; x < right - 2; ++x) inked = inked || ink(x, y);
+      }
+      EXPECT_TRUE(inked) << "nothing written in the cell";
+      int on_the_lines = 0;
+      for (double y = top; y <= bottom; ++y) {
+        on_the_lines += ink(left, y) + ink(right, y);
+      }
+      for (double x = left; x <= right; ++x) on_the_lines += ink(x, top) + ink(x, bottom);
+      EXPECT_EQ(on_the_lines, 0) << "text across the cell's lines";
     }
   }
 }

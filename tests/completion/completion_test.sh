@@ -36,16 +36,18 @@ check() {
 }
 
 #     what is offered                                          the words
-check "dof aperture flash chart help"                          ""
+check "dof aperture flash chart stack card help"               ""
 check "aperture"                                               a
 check "--printer --no-title --title-png --help --version"      --
 check "--no-title"                                             --no
-check "--feet --unit --coc --stops --format --crlf --printer --help --version" dof --
+check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help --version" dof --
 check "-h"                                                     dof -h
-check "--feet --coc --stops --format --crlf --printer --help --version" dof --feet --
+check "--feet --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help --version" dof --feet --
 check "--coc --crlf"                                           dof --unit m --c
-check "--unit --coc --stops --format --crlf --printer --help --version" dof --unit m --
+check "--unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help --version" dof --unit m --
 check ""                                                       dof --feet --u
+check "--stops"                                                dof --coc .03 --s
+check "--crlf"                                                 aperture --sensor m43 --c
 check ""                                                       --no-title ""
 check ""                                                       --version d
 check ""                                                       --title-png "$scratch/title.png" ""
@@ -58,14 +60,23 @@ check "csv"                                                    aperture --format
 check "json"                                                   aperture --format = j
 check "--format=csv"                                           aperture --format=c
 check "text csv json svg"                                      dof 50 1.8 22 3 --format ""
-check "--unit --coc --format --crlf --printer --help --version" aperture 50 1.5 3 --
+check "--unit --coc --sensor --thin-lens --format --crlf --printer --help --version" aperture 50 1.5 3 --
 check "in ft m cm mm"                                          dof 50 1.8 22 3 --unit ""
 check "cm"                                                     aperture --unit c
 check "--unit=cm"                                              aperture --unit=c
 check "1 2 3"                                                  dof --stops ""
 check ""                                                       dof --coc ""
-check "--stops"                                                dof --coc .03 --s
-check "dof aperture flash chart"                               help ""
+check "full-frame aps-c aps-c-canon m43 1-inch 645 6x6 6x7 4x5" aperture --sensor ""
+check "aps-c aps-c-canon"                                      stack 50 8 100 --sensor ap
+check "--sensor=m43"                                           card --sensor=m
+check "a4 letter"                                              card 50 2.8 16 1 2 --paper ""
+check "--unit --coc --sensor --format --crlf --printer --help --version" stack 50 8 100 --
+check "--unit --coc --sensor --stops --marked --thin-lens --paper --format --crlf --printer --help --version" card --
+check "text csv json svg"                                      stack --format ""
+check "text csv json svg"                                      card --format ""
+check "stack sensors"                                          help s
+check "--marked"                                               dof 50 1.8 22 120 --m
+check "dof aperture flash chart stack card sensors"             help ""
 check "flash"                                                  help f
 check ""                                                       help dof ""
 check ""                                                       --no-title ch
@@ -76,10 +87,10 @@ check "$scratch/title.png"                                     --title-png "$scr
 check ""                                                       flash --film-speed ""
 check ""                                                       dof 50 1.8 22 ""
 check ""                                                       dof -- --
-check "--feet --unit --coc --stops --format --crlf --printer --help --version" dof -.5 --
+check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help --version" dof -.5 --
 check ""                                                       menu --
 check "--film-speed --format --crlf --printer --help -h --version" --film-speed -100 flash a:1:1 -
-check "--feet --unit --coc --stops --format --crlf --printer --help -h --version" --printer --crlf dof -
+check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help -h --version" --printer --crlf dof -
 
 # The options and formats in the program's usage lines, against the offers.
 usage_options() { grep -o -- '--[a-z][a-z-]*' <<<"$1" | sort -u | tr '\n' ' '; }
@@ -89,7 +100,7 @@ if [[ $(usage_options "$program_usage") != $(offers -- | tr ' ' '\n' | grep -v '
     echo "FAILED: the program's options \"$(usage_options "$program_usage")\" are not what -- offers \"$(offers --)\""
     failures=$((failures + 1))
 fi
-for command in dof aperture flash chart; do
+for command in dof aperture flash chart stack card; do
     usage=$("${program[@]}" help "$command" | head -n 1)
     if [[ $(usage_options "$usage") != $(offered_options "$command" --) ]]; then
         echo "FAILED: $command: the usage names \"$(usage_options "$usage")\", -- offers \"$(offers "$command" --)\""

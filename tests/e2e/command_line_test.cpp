@@ -51,13 +51,14 @@ TEST(CommandLineTest, MistakesAreNamedWithTheUsageAndStatusTwo) {
 // The program's usage, as a refusal ends with it.
 const std::string kProgramUsage =
     "usage: lumivant [--printer PATH] [--no-title] | --title-png FILE | --help | --version\n"
-    "       lumivant dof|aperture|flash|chart ARGUMENTS... (lumivant help SUBCOMMAND)\n";
+    "       lumivant dof|aperture|flash|chart|stack|card ARGUMENTS... (lumivant help SUBCOMMAND)\n";
 const std::string kDofUsage =
     "usage: lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet | --unit in|ft|m|cm|mm] "
-    "[--coc MM] [--stops 1|2|3] [--format text|csv|json|svg] [--crlf] [--printer [PATH]]\n";
+    "[--coc MM | --sensor NAME] [--stops 1|2|3] [--marked] [--thin-lens] "
+    "[--format text|csv|json|svg] [--crlf] [--printer [PATH]]\n";
 const std::string kApertureUsage =
-    "usage: lumivant aperture FOCAL NEAR FAR [--unit in|ft|m|cm|mm] [--coc MM] "
-    "[--format text|csv|json] [--crlf] [--printer [PATH]]\n";
+    "usage: lumivant aperture FOCAL NEAR FAR [--unit in|ft|m|cm|mm] [--coc MM | --sensor NAME] "
+    "[--thin-lens] [--format text|csv|json] [--crlf] [--printer [PATH]]\n";
 const std::string kFlashUsage =
     "usage: lumivant flash --film-speed ASA DESCRIPTION:GUIDE:ASA ... [--format text|csv|json] "
     "[--crlf] [--printer [PATH]]\n";

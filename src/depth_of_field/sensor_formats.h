@@ -1,0 +1,23 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace lumivant {
+
+// A camera format by name, with the circle of confusion that suits it: the frame's diagonal
+// over 1500, to 3 decimals, in millimetres.
+struct SensorFormat {
+  std::string_view name;   // "full-frame", "aps-c", "m43" ...
+  std::string_view frame;  // the frame in millimetres, "36 x 24"
+  float CircleOfConfusionMm;
+};
+
+// Every format: the small ones from full frame down, then medium and large format
+// (full-frame, aps-c, aps-c-canon, m43, 1-inch, 645, 6x6, 6x7, 4x5).
+std::span<const SensorFormat> SensorFormats();
+
+// The format of that name, or null.
+const SensorFormat* FindSensorFormat(std::string_view name);
+
+}  // namespace lumivant
