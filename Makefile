@@ -36,7 +36,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test build deps configure bench clean format install package package-test \
         package-check-deps \
-        fuzz fuzz-deps fuzz-build exhaustive
+        fuzz fuzz-deps fuzz-build exhaustive web web-deps web-serve web-test web-test-deps web-bench
 
 run: build
 	./$(BUILD_DIR)/lumivant
@@ -172,3 +172,48 @@ $(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp $(FUZZ_OBJECTS)
 .SECONDARY: $(FUZZ_OBJECTS)
 
 -include $(wildcard $(FUZZ_DIR)/*.d $(FUZZ_DIR)/obj/*/*.d)
+
+# The page: LUMIVANT in a browser, built with Debian's emscripten into build-web/site/ (a folder
+# of static files), apart from the native build. emscripten's tools need Debian's node modules,
+# which this node does not search by itself.
+WEB_DIR := build-web
+WEB_PACKAGES := emscripten
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8000
+# The browser the page's tests drive: chromium on PATH unless CHROMIUM names another.
+WEB_TEST_PACKAGES := chromium
+CHROMIUM ?= $(shell command -v chromium 2>/dev/null)
+
+web-deps:
+	$(call install-missing,$(WEB_PACKAGES),--no-install-recommends)
+
+web: web-deps
+	@test -f $(WEB_DIR)/Makefile || $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+web-serve: web
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_DIR)/site $(WEB_PORT)
+
+# chromium, and the npm packages of web/package-lock.json (the browser's driver) in
+# web/node_modules. npm comes with Debian's nodejs as the npm package.
+web-test-deps: web-deps
+	$(call install-missing,$(WEB_TEST_PACKAGES),--no-install-recommends)
+	$(if $(shell command -v npm),,$(call install-missing,npm,--no-install-recommends))
+	@test web/node_modules/.package-lock.json -nt web/package-lock.json || \
+	  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+
+# The screens and printouts the page must show, as the native tests hold them.
+$(WEB_DIR)/expected_screens: tests/web/expected_screens.cpp tests/flash/flash_pictures.h \
+                             tests/support/worked_chart.h tests/support/screen_rows.h
+	@mkdir -p $(WEB_DIR)
+	g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -Itests -Isrc $< -o $@
+
+# The page in headless chromium, driven by real key presses and read through its hook; the title
+# picture against the native program's --title-png, the numbers against its subcommands.
+web-test: web web-test-deps build $(WEB_DIR)/expected_screens
+	CHROMIUM="$(CHROMIUM)" node --test tests/web/page_test.mjs
+
+# The page's figures: what it loads, its start and a key's way to the screen against pages of the
+# same toolchain, and the processor time of an idle page.
+web-bench: web web-test-deps
+	CHROMIUM="$(CHROMIUM)" node tests/web/page_bench.mjs
