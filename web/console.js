@@ -302,9 +302,9 @@
   };
   consoleElement.addEventListener("animationend", () => consoleElement.classList.remove("flash"));
 
+  // Keys typed before the program has loaded are kept for it, as a terminal keeps type-ahead.
   function startProgram() {
     endStatus = null;
-    typed = [];
     takeWaiting = null;
     picture = null;
     endedElement.hidden = true;
