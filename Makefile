@@ -128,7 +128,7 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize build-arm64 build-arm64-sanitize $(FUZZ_DIR)
+	rm -rf build build-sanitize build-arm64 build-arm64-sanitize $(FUZZ_DIR) $(WEB_DIR)
 
 # Fuzzing: every fuzz/*_fuzz.cpp is a libFuzzer target, built with clang against the console
 # and key-decoding sources it needs (apart from the g++ build), with AddressSanitizer and
@@ -216,4 +216,5 @@ web-test: web web-test-deps build $(WEB_DIR)/expected_screens
 # The page's figures: what it loads, its start and a key's way to the screen against pages of the
 # same toolchain, and the processor time of an idle page.
 web-bench: web web-test-deps
-	CHROMIUM="$(CHROMIUM)" node tests/web/page_bench.mjs
+	$(WEB_ENV) cmake --build $(WEB_DIR) --target lumivant_bench_pages
+	CHROMIUM="$(CHROMIUM)" node bench/web/page_bench.mjs
