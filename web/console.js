@@ -203,11 +203,18 @@
     const downloadButton = document.createElement("button");
     downloadButton.type = "button";
     downloadButton.textContent = "Download";
-    downloadButton.addEventListener("click", () => download(printout));
+    // The keys go back to the console after a button.
+    downloadButton.addEventListener("click", () => {
+      download(printout);
+      keysElement.focus();
+    });
     const printButton = document.createElement("button");
     printButton.type = "button";
     printButton.textContent = "Print";
-    printButton.addEventListener("click", () => printAlone(printout));
+    printButton.addEventListener("click", () => {
+      printAlone(printout);
+      keysElement.focus();
+    });
     header.append(heading, downloadButton, printButton);
     const text = document.createElement("pre");
     element.append(header, text);
@@ -237,7 +244,7 @@
       cursorElement.hidden = !visible;
       if (!visible) return;
       cursorElement.className = "cursor " + cursor.shape;
-      cursorElement.style.left = (column - 1) * 0.6 + "em";
+      cursorElement.style.left = column - 1 + "ch";
       cursorElement.style.top = (row - 1) * 1.2 + "em";
     },
     showPicture(pixels) {

@@ -217,6 +217,20 @@ test("the editing keys change the entry on the screen and the value read", async
       const cursor = await session.cursor();
       assert.deepEqual(cursor, { row: 10, column: kEntryColumn + c.cursor, visible: true,
                                  shape: c.shape }, c.what);
+      // The cursor shows over its cell: the cell of the row's text at the cursor's column.
+      const placed = await session.page.evaluate(() => {
+        const { row, column } = window.lumivant.cursor();
+        const line = document.getElementById("screen").children[row - 1];
+        const range = document.createRange();
+        range.setStart(line.firstChild, column - 1);
+        range.setEnd(line.firstChild, column);
+        const cell = range.getBoundingClientRect();
+        const box = line.getBoundingClientRect();
+        const shown = document.getElementById("cursor").getBoundingClientRect();
+        return { left: Math.abs(shown.left - cell.left) < 1, width: Math.abs(shown.width - cell.width) < 1,
+                 inside: shown.top >= box.top - 0.5 && shown.bottom <= box.bottom + 0.5 };
+      });
+      assert.deepEqual(placed, { left: true, width: true, inside: true }, c.what);
       if (c.value === null) {
         // The entry is not a number: Esc and a valid one.
         await session.press("Escape");
@@ -229,6 +243,18 @@ test("the editing keys change the entry on the screen and the value read", async
       await session.type("r");
       await session.untilText("Main Menu");
     }
+  });
+});
+
+test("a tap on the console gives the keys to the page's text area, for a phone's keyboard", async () => {
+  await WithPage(async (session) => {
+    await session.page.evaluate(() => document.activeElement.blur());
+    assert.notEqual(await session.page.evaluate(() => document.activeElement.id), "keys");
+    const box = await (await session.page.$("#console")).boundingBox();
+    await session.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    assert.equal(await session.page.evaluate(() => document.activeElement.id), "keys");
+    await session.page.keyboard.sendCharacter("d");
+    await session.untilText(kFocalPrompt.trim());
   });
 });
 
