@@ -5,15 +5,14 @@
 #include <cmath>
 #include <ostream>
 #include <utility>
-#include <vector>
+
+#include "console/portable_extended_rounding.h"
 
 #include "console/bit_cast.h"
 
 namespace lumivant {
 
 namespace {
-
-__extension__ using Uint128 = unsigned __int128;
 
 constexpr int kExponentBias = 16383;
 constexpr std::uint16_t kMaxBiased = 0x7FFF;
@@ -82,45 +81,6 @@ PortableExtended NotANumber() {
   return PortableExtended::FromBits(0xFFFFu, kLeadingBit | kQuietBit);
 }
 
-// (magnitude + a fraction strictly between 0 and 1 when `inexact`) * 2^exponent, rounded once
-// to nearest, ties to even, as a denormal where it is that small and an infinity beyond the
-// range.
-PortableExtended Round(bool negative, Uint128 magnitude, std::int64_t exponent, bool inexact) {
-  if (magnitude == 0) return Zero(negative);
-  const int shift = LeadingZeros(magnitude);
-  magnitude <<= shift;
-  exponent -= shift;
-  // The leading bit now weighs 2^(exponent + 127).
-  std::int64_t biased = exponent + 127 + kExponentBias;
-  if (biased < 1) {
-    const std::int64_t right = 1 - biased;
-    if (right >= 128) {
-      magnitude = 0;
-      inexact = true;
-    } else {
-      inexact = inexact || (magnitude << (128 - right)) != 0;
-      magnitude >>= right;
-    }
-    biased = 0;
-  }
-  auto significand = static_cast<std::uint64_t>(magnitude >> 64);
-  const auto rest = static_cast<std::uint64_t>(magnitude);
-  const bool half = (rest & kLeadingBit) != 0;
-  const bool above_half = (rest << 1) != 0 || inexact;
-  if (half && (above_half || (significand & 1) != 0)) {
-    ++significand;
-    if (significand == 0) {
-      significand = kLeadingBit;
-      ++biased;
-    }
-  }
-  // A denormal that rounded up to the smallest normal number.
-  if (biased == 0 && (significand & kLeadingBit) != 0) biased = 1;
-  if (biased >= kMaxBiased) return Infinity(negative);
-  const auto sign = static_cast<std::uint16_t>(negative ? 0x8000u : 0);
-  return PortableExtended::FromBits(static_cast<std::uint16_t>(sign | biased), significand);
-}
-
 // The bits of a binary format of `precision` significand bits (the leading one implicit) and
 // the given exponent bias, rounded once. A not-a-number keeps the top of its payload and is
 // quiet, as Widen reads one.
@@ -184,10 +144,47 @@ PortableExtended Widen(Bits bits) {
   if (biased == 0 && fraction == 0) return Zero(negative);
   const Bits significand = biased == 0 ? fraction : fraction | (Bits{1} << (kPrecision - 1));
   const int exponent = (biased == 0 ? 1 : biased) - kBias - (kPrecision - 1);
-  return Round(negative, significand, exponent, false);
+  return RoundExtended(negative, significand, exponent, false);
 }
 
 }  // namespace
+
+PortableExtended RoundExtended(bool negative, Uint128 magnitude, std::int64_t exponent,
+                               bool inexact) {
+  if (magnitude == 0) return Zero(negative);
+  const int shift = LeadingZeros(magnitude);
+  magnitude <<= shift;
+  exponent -= shift;
+  // The leading bit now weighs 2^(exponent + 127).
+  std::int64_t biased = exponent + 127 + kExponentBias;
+  if (biased < 1) {
+    const std::int64_t right = 1 - biased;
+    if (right >= 128) {
+      magnitude = 0;
+      inexact = true;
+    } else {
+      inexact = inexact || (magnitude << (128 - right)) != 0;
+      magnitude >>= right;
+    }
+    biased = 0;
+  }
+  auto significand = static_cast<std::uint64_t>(magnitude >> 64);
+  const auto rest = static_cast<std::uint64_t>(magnitude);
+  const bool half = (rest & kLeadingBit) != 0;
+  const bool above_half = (rest << 1) != 0 || inexact;
+  if (half && (above_half || (significand & 1) != 0)) {
+    ++significand;
+    if (significand == 0) {
+      significand = kLeadingBit;
+      ++biased;
+    }
+  }
+  // A denormal that rounded up to the smallest normal number.
+  if (biased == 0 && (significand & kLeadingBit) != 0) biased = 1;
+  if (biased >= kMaxBiased) return Infinity(negative);
+  const auto sign = static_cast<std::uint16_t>(negative ? 0x8000u : 0);
+  return PortableExtended::FromBits(static_cast<std::uint16_t>(sign | biased), significand);
+}
 
 PortableExtended::PortableExtended(float value)
     : PortableExtended(Widen<std::uint32_t, 24, 127>(BitCast<std::uint32_t>(value))) {}
@@ -262,11 +259,12 @@ PortableExtended PortableExtended::Add(PortableExtended a_value, PortableExtende
     inexact = distance > 0 && (wide << (128 - distance)) != 0;
   }
   const std::int64_t exponent = static_cast<std::int64_t>(a.exponent) - 63;
-  if (a.negative == b.negative) return Round(a.negative, larger + smaller, exponent, inexact);
+  if (a.negative == b.negative)
+    return RoundExtended(a.negative, larger + smaller, exponent, inexact);
   // With bits of the smaller one lost, the difference lies just below larger - smaller.
   const Uint128 difference = larger - smaller - (inexact ? 1 : 0);
   if (difference == 0 && !inexact) return Zero(false);
-  return Round(a.negative, difference, exponent, inexact);
+  return RoundExtended(a.negative, difference, exponent, inexact);
 }
 
 PortableExtended PortableExtended::Multiply(PortableExtended a_value, PortableExtended b_value) {
@@ -279,8 +277,8 @@ PortableExtended PortableExtended::Multiply(PortableExtended a_value, PortableEx
     return Infinity(negative);
   }
   if (a.kind == Kind::Zero || b.kind == Kind::Zero) return Zero(negative);
-  return Round(negative, Uint128{a.significand} * b.significand,
-               static_cast<std::int64_t>(a.exponent) + b.exponent, false);
+  return RoundExtended(negative, Uint128{a.significand} * b.significand,
+                       static_cast<std::int64_t>(a.exponent) + b.exponent, false);
 }
 
 PortableExtended PortableExtended::Divide(PortableExtended a_value, PortableExtended b_value) {
@@ -308,8 +306,8 @@ PortableExtended PortableExtended::Divide(PortableExtended a_value, PortableExte
       quotient |= 1;
     }
   }
-  return Round(negative, quotient, static_cast<std::int64_t>(a.exponent) - b.exponent - 66,
-               remainder != 0);
+  return RoundExtended(negative, quotient, static_cast<std::int64_t>(a.exponent) - b.exponent - 66,
+                       remainder != 0);
 }
 
 namespace {
@@ -354,16 +352,16 @@ PortableExtended PortableExtended::SquareRootOf(PortableExtended value) {
   // The exact root lies in (root, root + 1/2) when remainder <= root, else in (root + 1/2,
   // root + 1); it is never halfway.
   const Uint128 doubled = (Uint128{root} << 1) | (remainder > root ? 1 : 0);
-  return Round(false, doubled, (static_cast<std::int64_t>(parts.exponent) - shift) / 2 - 1,
-               remainder != 0);
+  return RoundExtended(false, doubled, (static_cast<std::int64_t>(parts.exponent) - shift) / 2 - 1,
+                       remainder != 0);
 }
 
 PortableExtended PortableExtended::Scale(PortableExtended value, int exponent) {
   const Parts parts = Unpack(value.sign_exponent_, value.significand_);
   if (parts.kind == Kind::NotANumber) return Propagate(parts, parts);
   if (parts.kind != Kind::Finite) return value;
-  return Round(parts.negative, parts.significand,
-               static_cast<std::int64_t>(parts.exponent) + exponent, false);
+  return RoundExtended(parts.negative, parts.significand,
+                       static_cast<std::int64_t>(parts.exponent) + exponent, false);
 }
 
 namespace {
@@ -424,131 +422,6 @@ std::partial_ordering PortableExtended::Compare(PortableExtended a, PortableExte
       a_exponent != b_exponent ? a_exponent <=> b_exponent : a_significand <=> b_significand;
   if (order == 0) return std::partial_ordering::equivalent;
   return (order < 0) != a_negative ? std::partial_ordering::less : std::partial_ordering::greater;
-}
-
-namespace {
-
-// A natural number of any size, for reading decimal numbers: 32-bit limbs, least first.
-class Natural {
- public:
-  explicit Natural(std::uint64_t value) {
-    for (; value != 0; value >>= 32) limbs_.push_back(static_cast<std::uint32_t>(value));
-  }
-
-  void Multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (std::uint32_t& limb : limbs_) {
-      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-      limb = static_cast<std::uint32_t>(product);
-      carry = product >> 32;
-    }
-    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
-  }
-
-  void MultiplyByPowerOfFive(std::int64_t power) {
-    for (; power >= 13; power -= 13) Multiply(1220703125u);  // 5^13
-    std::uint32_t rest = 1;
-    for (; power > 0; --power) rest *= 5;
-    Multiply(rest);
-  }
-
-  int BitLength() const {
-    if (limbs_.empty()) return 0;
-    return static_cast<int>(limbs_.size()) * 32 - std::countl_zero(limbs_.back());
-  }
-
-  bool Bit(int index) const {
-    const auto limb = static_cast<std::size_t>(index / 32);
-    return limb < limbs_.size() && (limbs_[limb] >> (index % 32) & 1) != 0;
-  }
-
-  bool IsZero() const { return limbs_.empty(); }
-
-  void ShiftLeft(int bits) {
-    if (limbs_.empty()) return;
-    limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits / 32), 0);
-    for (int i = 0; i < bits % 32; ++i) ShiftIn(false);
-  }
-
-  // this * 2 + bit.
-  void ShiftIn(bool bit) {
-    std::uint32_t carry = bit ? 1 : 0;
-    for (std::uint32_t& limb : limbs_) {
-      const std::uint32_t next = limb >> 31;
-      limb = limb << 1 | carry;
-      carry = next;
-    }
-    if (carry != 0) limbs_.push_back(carry);
-  }
-
-  friend bool operator>=(const Natural& a, const Natural& b) {
-    if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() > b.limbs_.size();
-    for (std::size_t i = a.limbs_.size(); i-- > 0;) {
-      if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] > b.limbs_[i];
-    }
-    return true;
-  }
-
-  // Takes away a smaller or equal number.
-  void Subtract(const Natural& other) {
-    std::int64_t borrow = 0;
-    for (std::size_t i = 0; i < limbs_.size(); ++i) {
-      std::int64_t difference = std::int64_t{limbs_[i]} - borrow -
-                                (i < other.limbs_.size() ? std::int64_t{other.limbs_[i]} : 0);
-      borrow = difference < 0 ? 1 : 0;
-      limbs_[i] = static_cast<std::uint32_t>(difference + (borrow << 32));
-    }
-    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
-  }
-
- private:
-  std::vector<std::uint32_t> limbs_;
-};
-
-// Decimal exponents beyond which any 64-bit significand overflows, or rounds to zero.
-constexpr std::int64_t kOverflowingDecimalExponent = 4933;
-constexpr std::int64_t kVanishingDecimalExponent = -4952 - 20;
-
-}  // namespace
-
-PortableExtended PortableExtended::FromDecimal(std::uint64_t significand, std::int64_t exponent) {
-  if (significand == 0) return Zero(false);
-  if (exponent > kOverflowingDecimalExponent) return Infinity(false);
-  if (exponent < kVanishingDecimalExponent) return Zero(false);
-
-  // significand * 10^exponent = significand * 5^exponent * 2^exponent.
-  if (exponent >= 0) {
-    Natural product(significand);
-    product.MultiplyByPowerOfFive(exponent);
-    const int length = product.BitLength();
-    const int low = length > 128 ? length - 128 : 0;
-    Uint128 top = 0;
-    for (int i = length - 1; i >= low; --i) top = top << 1 | (product.Bit(i) ? 1 : 0);
-    bool inexact = false;
-    for (int i = 0; i < low && !inexact; ++i) inexact = product.Bit(i);
-    return Round(false, top, exponent + low, inexact);
-  }
-
-  // A quotient of 66 or 67 bits by long division, one bit at a time: significand * 2^k / 5^n.
-  // Its leading bits are zeros while the shifted significand stays below the divisor, so the
-  // division starts just below it.
-  Natural divisor(1);
-  divisor.MultiplyByPowerOfFive(-exponent);
-  const int length = std::bit_width(significand);
-  const int bits = divisor.BitLength() - length + 66;
-  const int skipped = bits > 68 ? bits - 68 : 0;
-  Natural remainder(skipped > 0 ? significand : 0);
-  remainder.ShiftLeft(skipped);
-  Uint128 quotient = 0;
-  for (int i = skipped > 0 ? -1 : length - 1; i >= skipped - bits; --i) {
-    remainder.ShiftIn(i >= 0 && (significand >> i & 1) != 0);
-    quotient <<= 1;
-    if (remainder >= divisor) {
-      remainder.Subtract(divisor);
-      quotient |= 1;
-    }
-  }
-  return Round(false, quotient, exponent - bits, !remainder.IsZero());
 }
 
 std::ostream& operator<<(std::ostream& out, PortableExtended value) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -78,41 +79,21 @@ class KeyDecoder {
   // No further input came in time: ends an open Esc (a lone Esc), sequence or character.
   std::vector<DecodedInput> Flush();
   // Forgets an open Esc, sequence or character (the type-ahead was discarded).
-  void Reset() { state_ = State::Ground; }
+  void Reset() { pending_.clear(); }
 
   // An Esc waits for what follows. Curses has already waited the escape delay before it
   // delivered the Esc, so whatever belongs to it is there at once.
-  bool escape_open() const { return state_ == State::Escape; }
+  bool escape_open() const { return pending_ == "\x1b"; }
   // The middle of an escape sequence or of a character waits: its rest may still be on its way.
-  bool sequence_open() const { return state_ != State::Ground && state_ != State::Escape; }
+  bool sequence_open() const { return !pending_.empty() && !escape_open(); }
 
  private:
-  enum class State { Ground, Escape, Csi, Ss3, MouseReport, Character };
-
-  DecodedInput DecodeKeyCode(int code) const;
-  DecodedInput DecodeCharacter(char32_t character) const;
-  std::vector<DecodedInput> FeedGround(CursesInput input);
-  std::vector<DecodedInput> FeedEscape(CursesInput input);
-  std::vector<DecodedInput> FeedSequence(CursesInput input);
-  std::vector<DecodedInput> FeedCharacter(CursesInput input);
-  // Starts a character at its first byte, or refuses the byte.
-  std::vector<DecodedInput> StartCharacter(std::uint8_t byte, bool after_escape);
-  // The open key given up for `input`, which then stands on its own.
-  std::vector<DecodedInput> BreakOff(DecodedInput broken, CursesInput input);
-
   RuntimeKeyCodes codes_;
   InputEncoding encoding_;
-  State state_ = State::Ground;
-  bool sequence_has_bytes_ = false;
-  bool sequence_private_ = false;  // a control sequence whose parameters begin with '?'
-  int mouse_bytes_left_ = 0;
-  // The character being put together: its value so far, the bytes still to come, the range the
-  // next one must lie in, and whether an Esc came before it (Alt with that character).
-  char32_t character_ = 0;
-  int character_bytes_left_ = 0;
-  std::uint8_t next_lowest_ = 0x80;
-  std::uint8_t next_highest_ = 0xBF;
-  bool character_after_escape_ = false;
+  // The bytes not decided yet: the start of one key, whose rest may still come. Each input
+  // decides them anew, as a whole, with the input at their end; a key code is decided at once,
+  // so only bytes wait here.
+  std::string pending_;
 };
 
 }  // namespace lumivant

@@ -1,0 +1,77 @@
+#include "cli/argument_readers.h"
+#include "cli/command_table.h"
+#include "depth_of_field/distance_unit.h"
+#include "required_aperture/required_aperture.h"
+#include "required_aperture/required_aperture_focus.h"
+
+namespace lumivant {
+
+namespace {
+
+Outcome RequiredAperture(const Subcommand& command, const Options& options) {
+  const auto& args = options.positionals;
+  const CommandLine& line = *options.line;
+  // One after the other, so that the first argument that cannot be read is the one named.
+  const float FocalLengthMm = NumberArgument(command, "FOCAL", args[0]);
+  const float typed_near = NumberArgument(command, "NEAR", args[1]);
+  const float typed_far = NumberArgument(command, "FAR", args[2]);
+  const DistanceUnit unit = UnitOption(command, line);
+  const std::optional<float> circle = CircleOption(command, line);
+  const float DesiredNearLimit = DistanceInInches(typed_near, unit);
+  const float DesiredFarLimit = DistanceInInches(typed_far, unit);
+  RequiredApertureValues values =
+      ComputeRequiredAperture(FocalLengthMm, DesiredNearLimit, DesiredFarLimit, circle);
+  values.Unit = unit;
+
+  Outcome outcome;
+  outcome.printer_copy = RequiredAperturePrinterCopy(values);
+  Report& report = outcome.report;
+  report.top = {{"focal_length_mm", values.FocalLengthMm},
+                {"desired_near_limit", DistanceInUnit(values.DesiredNearLimit, unit)},
+                {"desired_far_limit", DistanceInUnit(values.DesiredFarLimit, unit)},
+                {"focal_length_in", values.FocalLengthIn},
+                {"focus_distance", DistanceInUnit(values.FocusDistance, unit)},
+                {"required_aperture", values.RequiredAperture},
+                {"unit", std::string(DistanceUnitName(unit))}};
+  // The CSV keeps its columns; only JSON names the circle.
+  report.csv_lines = {report.top};
+  report.top.push_back(CircleField(circle));
+  return outcome;
+}
+
+}  // namespace
+
+// clang-format off
+const Subcommand& RequiredApertureCommand() {
+  static const Subcommand command =
+    {.name = "aperture",
+     .printout_title = kRequiredAperturePrintoutTitle,
+     .summary = "the focus distance and f-number for a wanted near and far limit",
+     .usage = "lumivant aperture FOCAL NEAR FAR [--unit in|ft|m|cm|mm] [--coc MM] "
+              "[--format text|csv|json] [--crlf] [--printer [PATH]]",
+     .details =
+     "Prints the required-aperture result as the printer gets it: for a lens of FOCAL\n"
+     "millimetres, the distance to focus on and the f-number that make everything from NEAR\n"
+     "to FAR inches sharp.\n"
+     "\n"
+     "Units: --unit in|ft|m|cm|mm takes NEAR and FAR and writes them and the focus distance\n"
+     "in inches (the default), feet, metres, centimetres or millimetres; the sentences name\n"
+     "the unit in words. The arithmetic stays in inches, 25.4 mm to the inch.\n"
+     "  Example: lumivant aperture 50 1.5 3 --unit m\n"
+     "Circle of confusion: by default 2 minutes of arc at the lens, so that it grows with the\n"
+     "focal length (0.029 mm at 50 mm). --coc MM takes a diameter in millimetres instead,\n"
+     "the same for every lens; it must be above 0. Common values, as a hint: full frame\n"
+     "0.03, APS-C 0.02, Micro Four Thirds 0.015, 6 x 6 0.05. A last line names it.\n"
+     "  Example: lumivant aperture 50 1.5 3 --unit m --coc 0.02\n"
+     "\n"
+     "Fields: focal_length_mm, desired_near_limit, desired_far_limit, focal_length_in,\n"
+     "focus_distance, required_aperture, unit (inches, feet, metres, centimetres or\n"
+     "millimetres), coc_mm (JSON only; null under the 2-minute rule). One CSV line.\n"
+     "Example: lumivant aperture 50 60 120\n",
+     .positionals = {"FOCAL", "NEAR", "FAR"},
+     .run = &RequiredAperture};
+  return command;
+}
+// clang-format on
+
+}  // namespace lumivant

@@ -1,0 +1,113 @@
+#include "cli/argument_readers.h"
+#include "cli/chart_svg.h"
+#include "cli/command_table.h"
+#include "depth_of_field/depth_of_field_chart.h"
+#include "depth_of_field/depth_of_field_drawing.h"
+#include "depth_of_field/distance_unit.h"
+
+namespace lumivant {
+
+namespace {
+
+Outcome DepthOfField(const Subcommand& command, const Options& options) {
+  const auto& args = options.positionals;
+  const CommandLine& line = *options.line;
+  DepthOfFieldValues values;
+  values.FocalLengthMm = NumberArgument(command, "FOCAL", args[0]);
+  values.WidestAperture = NumberArgument(command, "WIDEST", args[1]);
+  values.SmallestAperture = NumberArgument(command, "SMALLEST", args[2]);
+  const float typed_distance = NumberArgument(command, "DISTANCE", args[3]);
+  values.FeetMode = line.Has("feet");
+  values.Unit = UnitOption(command, line);
+  values.CircleOfConfusionMm = CircleOption(command, line);
+  values.RowsPerStop = StopsOption(command, line);
+  values.FocusDistance = DistanceInInches(typed_distance, values.Unit);
+
+  Outcome outcome;
+  if (options.format == Format::Svg) {
+    outcome.picture = DepthOfFieldSvg(values);
+    return outcome;
+  }
+  // The chart's printout begins with an empty line, as P prints it.
+  outcome.printer_copy = {{{"", EndLine}}};
+  for (Statement& statement : DepthOfFieldPrinterCopy(values)) {
+    outcome.printer_copy.push_back(std::move(statement));
+  }
+  const float focus = WrittenDistance(values, values.FocusDistance);
+  const std::string unit(DistanceUnitName(WrittenUnit(values)));
+  Report& report = outcome.report;
+  report.top = {{"focal_length_mm", values.FocalLengthMm},
+                {"widest_aperture", values.WidestAperture},
+                {"smallest_aperture", values.SmallestAperture},
+                {"focus_distance", focus},
+                {"unit", unit},
+                CircleField(values.CircleOfConfusionMm)};
+  report.list_name = "rows";
+  report.csv_header = {"focus_distance", "unit",      "aperture",
+                       "near_limit",     "far_limit", "hyperfocal_distance"};
+  for (const ChartRow& row : ChartRows(values)) {
+    Field far{"far_limit", {}};
+    if (row.distances.FarLimit >= 0) far.value = WrittenDistance(values, row.distances.FarLimit);
+    const Record record = {
+        {"aperture", row.Aperture},
+        {"near_limit", WrittenDistance(values, row.distances.NearLimit)},
+        far,
+        {"hyperfocal_distance", WrittenDistance(values, row.distances.HyperfocalDistance)}};
+    report.list.push_back(record);
+    Record line = {{"focus_distance", focus}, {"unit", unit}};
+    line.insert(line.end(), record.begin(), record.end());
+    report.csv_lines.push_back(line);
+  }
+  return outcome;
+}
+
+}  // namespace
+
+// clang-format off
+const Subcommand& DepthOfFieldCommand() {
+  static const Subcommand command =
+    {.name = "dof",
+     .printout_title = kDepthOfFieldPrintoutTitle,
+     .summary = "the depth-of-field chart over full, half or third stops",
+     .usage = "lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet | --unit in|ft|m|cm|mm] "
+              "[--coc MM] [--stops 1|2|3] [--format text|csv|json|svg] [--crlf] "
+              "[--printer [PATH]]",
+     .details =
+     "Prints the depth-of-field chart as the printer gets it: the lens line, the column\n"
+     "heads, the rule and one row per aperture, from the widest aperture WIDEST through the\n"
+     "stop series up to the smallest SMALLEST, for a lens of FOCAL millimetres focused at\n"
+     "DISTANCE inches. --feet writes the distances in feet.\n"
+     "\n"
+     "Units: --unit in|ft|m|cm|mm takes DISTANCE and writes every distance (the limits, the\n"
+     "hyperfocal distance, the focus distance) in inches (the default), feet, metres,\n"
+     "centimetres or millimetres. The arithmetic stays in inches, 25.4 mm to the inch. Not\n"
+     "with --feet, which takes inches and writes feet.\n"
+     "  Example: lumivant dof 50 1.8 22 3 --unit m\n"
+     "Circle of confusion: by default 2 minutes of arc at the lens, so that it grows with the\n"
+     "focal length (0.029 mm at 50 mm, 0.116 mm at 200 mm). --coc MM takes a diameter in\n"
+     "millimetres instead, the same for every lens; it must be above 0. Common values, as a\n"
+     "hint: full frame 0.03, APS-C 0.02, Micro Four Thirds 0.015, 6 x 6 0.05. The chart\n"
+     "names it under the lens line.\n"
+     "  Example: lumivant dof 50 1.8 22 120 --coc 0.03\n"
+     "Stops: --stops 1 (the default) the full stops 1, 1.414214, 2, 2.828427 ...; 2 half\n"
+     "stops 1, 1.189207, 1.414214, 1.681793 ...; 3 third stops 1, 1.122462, 1.259921,\n"
+     "1.414214 ... Members within 5 per cent of WIDEST are skipped, as with full stops.\n"
+     "  Example: lumivant dof 50 2.8 8 120 --stops 3\n"
+     "Picture: --format svg draws the chart as SVG for a browser or an image viewer: a band\n"
+     "per row from its near to its far limit (pointing at one shows its row), the hyperfocal\n"
+     "distance marked, a line at the focused distance. Not with --printer.\n"
+     "  Example: lumivant dof 50 1.8 22 3 --unit m --format svg > chart.svg\n"
+     "\n"
+     "Fields: focal_length_mm, widest_aperture, smallest_aperture, focus_distance, unit\n"
+     "(inches, feet, metres, centimetres or millimetres), coc_mm (null under the 2-minute\n"
+     "rule); rows of aperture, near_limit, far_limit (null, or an empty CSV field, where the\n"
+     "chart says INFINITY), hyperfocal_distance. A CSV line per row, without coc_mm.\n"
+     "Example: lumivant dof 50 1.8 22 120 --feet\n",
+     .positionals = {"FOCAL", "WIDEST", "SMALLEST", "DISTANCE"},
+     .draws_picture = true,
+     .run = &DepthOfField};
+  return command;
+}
+// clang-format on
+
+}  // namespace lumivant
