@@ -225,6 +225,11 @@
     return printout;
   }
 
+  function hideCursor() {
+    cursor = { ...cursor, visible: false };
+    cursorElement.hidden = true;
+  }
+
   // --- What the program calls (Module.page) -------------------------------------------------
 
   const page = {
@@ -240,12 +245,14 @@
     },
     showCursor(row, column, shape) {
       const visible = shape !== 0;
+      const before = cursor;
       cursor = { row, column, visible, shape: visible ? kCursorShapes[shape] : cursor.shape };
-      cursorElement.hidden = !visible;
-      if (!visible) return;
-      cursorElement.className = "cursor " + cursor.shape;
-      cursorElement.style.left = column - 1 + "ch";
-      cursorElement.style.top = (row - 1) * 1.2 + "em";
+      // Only what changed is touched, so that a key that leaves the cursor costs the page no
+      // new layout.
+      if (before.visible !== visible) cursorElement.hidden = !visible;
+      if (before.shape !== cursor.shape) cursorElement.className = "cursor " + cursor.shape;
+      if (before.column !== column) cursorElement.style.left = column - 1 + "ch";
+      if (before.row !== row) cursorElement.style.top = (row - 1) * 1.2 + "em";
     },
     showPicture(pixels) {
       picture = Uint8Array.from(pixels);
@@ -261,7 +268,7 @@
       scalePicture();
       pictureElement.hidden = false;
       screenElement.hidden = true;
-      cursorElement.hidden = true;
+      hideCursor();
     },
     showText() {
       picture = null;
@@ -299,7 +306,7 @@
       endStatus = status;
       printing = null;
       typed = [];
-      cursorElement.hidden = true;
+      hideCursor();
       document.getElementById("ended-text").textContent =
         "LUMIVANT has ended" + (status === 0 ? "." : " (exit status " + status + ").");
       document.getElementById("ended-reasons").textContent = reasons;

@@ -78,18 +78,25 @@ function KeyLatencyProbe() {
   }).observe(document, { childList: true, subtree: true, characterData: true });
 }
 
-async function DigitLatencies(session, count) {
-  const latencies = [];
+// One digit's latency on a page, then Backspace, so that each digit is the same work (its own
+// change is not timed).
+async function DigitLatency(session, digit) {
+  const before = await session.page.evaluate(() => window.latencies.length);
+  await session.page.keyboard.press(digit);
+  await session.page.waitForFunction((n) => window.latencies.length > n, { timeout: 5000 }, before);
+  const latency = await session.page.evaluate(() => window.latencies[window.latencies.length - 1]);
+  await session.page.keyboard.press("Backspace");
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  return latency;
+}
+
+// The two pages a digit each in turn, so that both see the machine alike.
+async function DigitLatencies(sessions, count) {
+  const latencies = sessions.map(() => []);
   for (let i = 0; i < count; ++i) {
-    const digit = String(i % 10);
-    const before = await session.page.evaluate(() => window.latencies.length);
-    await session.page.keyboard.press(digit);
-    await session.page.waitForFunction((n) => window.latencies.length > n, { timeout: 5000 },
-                                       before);
-    latencies.push(await session.page.evaluate(() => window.latencies[window.latencies.length - 1]));
-    // Back to an empty entry, so that each digit is the same work; its own change is not timed.
-    await session.page.keyboard.press("Backspace");
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    for (const [index, session] of sessions.entries()) {
+      latencies[index].push(await DigitLatency(session, String(i % 10)));
+    }
   }
   return latencies;
 }
@@ -161,12 +168,11 @@ try {
   await prompt.toMainMenu();
   await prompt.type("d");
   await prompt.untilText("Enter Focal Length");
-  const digits = await DigitLatencies(prompt, kDigits);
   const echo = await PageSession.Open(browser, bench.url + "key_echo.html", {
     before: (page) => page.evaluateOnNewDocument(KeyLatencyProbe),
   });
   await echo.page.focus("#keys");
-  const echoes = await DigitLatencies(echo, kDigits);
+  const [digits, echoes] = await DigitLatencies([prompt, echo], kDigits);
   await echo.close();
   const digit = TrimmedMean(digits);
   const echoed = TrimmedMean(echoes);
