@@ -109,11 +109,21 @@
     keep({ name, character });
   }
 
+  // The text area holds one selected character that no one types: a selection that is a range
+  // shows no caret, so the browser has no caret to blink while the page waits, and whatever is
+  // typed replaces it.
+  const kPlaceholder = "\u200B";
+
+  function emptyKeys() {
+    keysElement.value = kPlaceholder;
+    keysElement.setSelectionRange(0, kPlaceholder.length);
+  }
+
   // What arrived as text (a dead key's accented letter, an input method's, a phone keyboard's):
   // each character a key, the text area emptied again.
   function takeText() {
-    const text = keysElement.value;
-    keysElement.value = "";
+    const text = keysElement.value.replaceAll(kPlaceholder, "");
+    emptyKeys();
     if (endStatus !== null) return;
     for (const character of text) {
       if (character === "\n") keep({ name: "Enter" });
@@ -126,15 +136,19 @@
     if (!event.isComposing) takeText();
   });
   keysElement.addEventListener("compositionend", takeText);
-  // A phone keyboard's Backspace often comes only as the wish to delete.
+  // A phone keyboard's Backspace and Delete often come only as the wish to delete.
+  const kDeletions = { deleteContentBackward: "Backspace", deleteContentForward: "Delete" };
   keysElement.addEventListener("beforeinput", (event) => {
-    if (event.inputType === "deleteContentBackward" && keysElement.value === "") {
-      event.preventDefault();
-      if (endStatus === null) keep({ name: "Backspace" });
-    }
+    const name = kDeletions[event.inputType];
+    if (name === undefined) return;
+    event.preventDefault();
+    if (endStatus === null) keep({ name });
   });
+  // A tap or a click puts a caret where it lands: the placeholder is selected again.
+  for (const type of ["focus", "pointerup", "click"]) keysElement.addEventListener(type, emptyKeys);
   consoleElement.addEventListener("pointerdown", () => keysElement.focus());
   window.addEventListener("focus", () => keysElement.focus());
+  emptyKeys();
   keysElement.focus();
 
   // --- The picture ------------------------------------------------------------------------------

@@ -115,11 +115,9 @@ function TimerCounter() {
   }
 }
 
-async function TaskMilliseconds(session) {
-  const client = await session.page.createCDPSession();
-  await client.send("Performance.enable");
+// The browser's task time for the page so far, in milliseconds, through one CDP session.
+async function TaskMilliseconds(client) {
   const { metrics } = await client.send("Performance.getMetrics");
-  await client.detach();
   return 1000 * metrics.find((metric) => metric.name === "TaskDuration").value;
 }
 
@@ -182,9 +180,12 @@ try {
 
   // The same page left waiting at the prompt.
   await prompt.page.evaluate(TimerCounter);
-  const before = await TaskMilliseconds(prompt);
+  const client = await prompt.page.createCDPSession();
+  await client.send("Performance.enable");
+  const before = await TaskMilliseconds(client);
   await new Promise((resolve) => setTimeout(resolve, kIdleSeconds * 1000));
-  const after = await TaskMilliseconds(prompt);
+  const after = await TaskMilliseconds(client);
+  await client.detach();
   const timers = await prompt.page.evaluate(() => window.timersSet);
   await prompt.close();
   rows.push([`idle at a prompt for ${kIdleSeconds} s`, `${timers} timers or frames asked for`,

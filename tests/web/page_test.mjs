@@ -253,8 +253,17 @@ test("a tap on the console gives the keys to the page's text area, for a phone's
     const box = await (await session.page.$("#console")).boundingBox();
     await session.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     assert.equal(await session.page.evaluate(() => document.activeElement.id), "keys");
+    // No caret of the text area's own, which the browser would blink while the page waits.
+    const selection = () => session.page.$eval("#keys", (keys) => keys.selectionEnd - keys.selectionStart);
+    assert.ok((await selection()) > 0);
+    // A phone's keyboard: text, and a Backspace that comes only as the wish to delete.
     await session.page.keyboard.sendCharacter("d");
     await session.untilText(kFocalPrompt.trim());
+    await session.page.keyboard.sendCharacter("123");
+    await session.page.$eval("#keys", (keys) => keys.dispatchEvent(
+        new InputEvent("beforeinput", { inputType: "deleteContentBackward", cancelable: true })));
+    await AssertScreen(session, [" ".repeat(15) + kFocalPrompt + "12"], 9);
+    assert.ok((await selection()) > 0);
   });
 });
 
