@@ -27,6 +27,12 @@ std::vector<std::pair<std::string, Key>> BrowserKeyNames() {
       // Ctrl+Break: browsers name it after the key's other legend, or its function.
       {"Control+Pause",      Key::Extended(ExtendedKey::CtrlBreak)},
       {"Control+Cancel",     Key::Extended(ExtendedKey::CtrlBreak)},
+      // The control codes past the letters, as a terminal sends them.
+      {"Control+[",          Key::Character(27)},
+      {"Control+\\",         Key::Character(28)},
+      {"Control+]",          Key::Character(29)},
+      {"Control+^",          Key::Character(30)},
+      {"Control+_",          Key::Character(31)},
   };
   // clang-format on
   for (int number = 1; number <= 12; ++number) {

@@ -187,13 +187,16 @@ const kEditCases = [
   { what: "ctrl+left to the word's start",  keys: ["12 34", "Control+ArrowLeft", "9"],          entry: "12 94",    cursor: 4, shape: "underline", value: "1294" },
   { what: "ctrl+right to the next word",    keys: ["12 34 56", "Home", "Control+ArrowRight", "9"], entry: "12 94 56", cursor: 4, shape: "underline", value: "129456" },
   { what: "tab to the next multiple of 8",  keys: ["1", "Tab", "2"],                            entry: "1       2", cursor: 9, shape: "underline", value: "12" },
+  { what: "ctrl+] moves back, ctrl+\\ on",  keys: ["123", "Control+]", "Control+]", "Control+\\", "9"], entry: "129", cursor: 3, shape: "underline", value: "129" },
+  { what: "ctrl+k home, ctrl+r insert",     keys: ["123", "Control+k", "Control+r", "9"],       entry: "9123",     cursor: 1, shape: "block",     value: "9123" },
   { what: "typed text: an accented letter", keys: ["1", { text: "é" }],                         entry: "1é",       cursor: 2, shape: "underline", value: null },
 ];
 // clang-format on
 
 const kNamedKeys = new Set(["ArrowLeft", "ArrowRight", "Home", "End", "Insert", "Delete",
                             "Backspace", "Escape", "Tab", "Control+End", "Control+ArrowLeft",
-                            "Control+ArrowRight"]);
+                            "Control+ArrowRight", "Control+]", "Control+\\", "Control+k",
+                            "Control+r"]);
 
 test("the editing keys change the entry on the screen and the value read", async () => {
   await WithPage(async (session) => {
