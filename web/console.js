@@ -311,7 +311,7 @@
     print(title, bytes) {
       if (printing === null) printing = newPrintout(title);
       for (const byte of bytes) printing.bytes.push(byte);
-      printing.text.textContent = printoutText(printing.bytes);
+      printing.text.append(printoutText(bytes));
     },
     endPrintout() {
       printing = null;

@@ -309,6 +309,12 @@ test("a film speed of 0 abandons to the notice screen, then the menu", async () 
     await session.untilText("Main Menu");
     await session.type("cmain\r80\r100\r");
     await AssertScreen(session, expected.guideChartScreen);
+    // When the program ends, the page says why work was abandoned, as the terminal program
+    // says it on standard error.
+    await session.type("rq");
+    await session.until(() => window.lumivant.ended() !== null);
+    assert.equal(await session.page.$eval("#ended-reasons", (element) => element.textContent),
+                 "lumivant: Division by zero, 1 time\n");
   });
 });
 
