@@ -11,8 +11,8 @@ import fs from "node:fs";
 import { pathToFileURL } from "node:url";
 
 import {
-  ExpectedScreens, LaunchBrowser, NativeOutput, NativeTitlePng, PageSession, Serve, Trimmed,
-  kSite,
+  ExpectedScreens, LaunchBrowser, NativeOutput, NativeTitlePng, PageSession, Serve,
+  TerminalScreens, Trimmed, kSite,
 } from "./page_session.mjs";
 
 let server;
@@ -32,10 +32,17 @@ after(async () => {
 
 // A page at the main menu; every test ends with nothing requested from outside the page's
 // folder and nothing failed in the page.
-async function WithPage(body, { atMenu = true, url } = {}) {
+async function WithPage(body, { atMenu = true, atTitle = false, url } = {}) {
   const session = await PageSession.Open(browser, url || server.url + "index.html");
   try {
-    if (atMenu) await session.toMainMenu();
+    if (atTitle) {
+      // The notice screen, where the terminal program without its title opens.
+      await session.until(() => window.lumivant && window.lumivant.mode() === "graphics");
+      await session.type(" ");
+      await session.untilText("press any key");
+    } else if (atMenu) {
+      await session.toMainMenu();
+    }
     await body(session);
     const base = url ? path.dirname(url) + "/" : server.url;
     for (const request of session.requests) {
@@ -457,4 +464,46 @@ test("Print puts that printout alone on paper, in 80 columns of a monospace font
     await session.page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
     assert.equal(await session.page.$$eval(".printouts.one, .to-print", (found) => found.length), 0);
   });
+});
+
+// Scripts of keys that the terminal program and the page must answer with the same screen and
+// cursor. Each begins at the notice screen; a key is typed text or a named key.
+// clang-format off
+const kScripts = [
+  { name: "the main menu",                    keys: [" "] },
+  { name: "a key the menu ignores",           keys: [" ", "x", { key: "ArrowDown" }, "\r"] },
+  { name: "the chart for another distance",   keys: [" ", "d50\r1.8\r22\r120\re60\r"] },
+  { name: "the chart converted to feet",      keys: [" ", "d35\r2.8\r16\r240\rc"] },
+  { name: "an aperture out of the series",    keys: [" ", "d85\r1.4\r1.4\r36\r"] },
+  { name: "the required aperture",            keys: [" ", "r50\r60\r120\r"] },
+  { name: "the required aperture again",      keys: [" ", "r50\r60\r120\rs"] },
+  { name: "a flash unit with a quoted name",  keys: [" ", "g\"main, left\"\r80\r100\r"] },
+  { name: "two units at 400 ASA",             keys: [" ", "gmain\r80\r100\refill\r56\r50\rc400\r"] },
+  { name: "the guide numbers of a unit",      keys: [" ", "cbounce\r45\r64\r"] },
+  { name: "an entry too large",               keys: [" ", "d1E39\r"] },
+  { name: "a type mark misused",              keys: [" ", "d7.5%\r"] },
+  { name: "entries refused until it scrolls", keys: [" ", "d", ..."x\r".repeat(9).split(/(?<=\r)/)] },
+  { name: "an entry longer than its line",    keys: [" ", "d" + "1234567890".repeat(5)] },
+  { name: "editing by words in insert mode",  keys: [" ", "d12 34 56", { key: "Home" }, { key: "Control+ArrowRight" }, { key: "Insert" }, "9"] },
+  { name: "Ctrl+C in an entry",               keys: [" ", "d12", { key: "Control+c" }] },
+  { name: "an abandon to the notice",         keys: [" ", "gmain\r80\r0\r"] },
+];
+// clang-format on
+
+test("the same keys give the page and the terminal program the same screens", async () => {
+  const terminal = TerminalScreens(kScripts);
+  for (const script of kScripts) {
+    await WithPage(async (session) => {
+      for (const key of script.keys) {
+        if (typeof key === "string") await session.type(key);
+        else await session.press(key.key);
+      }
+      const shown = terminal[script.name];
+      const mismatch = await session.untilScreen(shown.rows.map((row) => row.trimEnd()));
+      assert.equal(mismatch, null, script.name + ": " + JSON.stringify(mismatch, null, 1));
+      const cursor = await session.cursor();
+      assert.equal(cursor.visible, shown.cursor.visible, script.name);
+      if (cursor.visible) assert.deepEqual(cursor, shown.cursor, script.name);
+    }, { atTitle: true });
+  }
 });
