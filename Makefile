@@ -3,7 +3,8 @@
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libpng-dev \
-            nlohmann-json3-dev libcups2-dev groff-base dpkg-dev librsvg2-bin libexpat1-dev
+            nlohmann-json3-dev libcups2-dev groff-base dpkg-dev librsvg2-bin libexpat1-dev \
+            locales
 # The tests' private print scheduler. Installed without their recommendations, which are more
 # daemons (service discovery, colour management, printer browsing) that nothing here needs.
 SCHEDULER_PACKAGES := cups-daemon cups-client
@@ -36,7 +37,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test build deps configure bench clean format install package package-test \
         package-check-deps \
-        fuzz fuzz-deps fuzz-build exhaustive web web-deps web-serve web-test web-test-deps web-bench
+        fuzz fuzz-deps fuzz-build exhaustive coverage web web-deps web-serve web-test web-test-deps \
+        web-bench
 
 run: build
 	./$(BUILD_DIR)/lumivant
@@ -124,11 +126,27 @@ bench: build
 exhaustive: build
 	./$(BUILD_DIR)/bench/format_number_exhaustive
 
+# Line and branch coverage of the whole suite: a build with gcc's --coverage in a folder of its
+# own, its counters cleared, every test, then gcovr's summary per folder of src/ and the HTML
+# report, line by line, in build-coverage/coverage/index.html (tools/coverage_report.py).
+COVERAGE_PACKAGES := gcovr
+COVERAGE_DIR := build-coverage
+coverage: deps
+	$(call install-missing,$(COVERAGE_PACKAGES),--no-install-recommends)
+	@test -f $(COVERAGE_DIR)/Makefile || cmake -S . -B $(COVERAGE_DIR) -DLUMIVANT_COVERAGE=ON \
+	  -DCMAKE_BUILD_TYPE=Debug -DLUMIVANT_BENCH=OFF
+	@# Counters of an earlier build, and of the test listing the build runs, are not the suite's.
+	find $(COVERAGE_DIR) -name '*.gcda' -delete
+	cmake --build $(COVERAGE_DIR) -j $(JOBS)
+	find $(COVERAGE_DIR) -name '*.gcda' -delete
+	cd $(COVERAGE_DIR) && ctest --output-on-failure -j $(JOBS)
+	@python3 tools/coverage_report.py $(COVERAGE_DIR) $(JOBS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize build-arm64 build-arm64-sanitize $(FUZZ_DIR) $(WEB_DIR)
+	rm -rf build build-sanitize build-arm64 build-arm64-sanitize build-coverage $(FUZZ_DIR) $(WEB_DIR)
 
 # Fuzzing: every fuzz/*_fuzz.cpp is a libFuzzer target, built with clang against the console
 # and key-decoding sources it needs (apart from the g++ build), with AddressSanitizer and

@@ -7,6 +7,7 @@
 // ratios; it asserts nothing. Usage: key_latency_measure [ROUNDS]; a round is a digit and a
 // Backspace to each program. Run by tools/bench_table.py.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -56,6 +57,8 @@ Process Start(const char* program, const char* argument) {
     execl(program, program, argument, static_cast<char*>(nullptr));
     _exit(127);
   }
+  // Not passed on to the next program started: each holds its own terminal only.
+  fcntl(process.master, F_SETFD, FD_CLOEXEC);
   return process;
 }
 

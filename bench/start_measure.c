@@ -151,6 +151,9 @@ static pid_t Start(const struct Run* run, int* master) {
   struct winsize size = {.ws_row = 25, .ws_col = 80, .ws_xpixel = 800, .ws_ypixel = 500};
   int slave = -1;
   if (openpty(master, &slave, NULL, NULL, &size) != 0) return -1;
+  // Closed on exec: the program gets the terminal as its standard input, output and error only.
+  fcntl(*master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
   char** env = Environment(run->environment);
   const pid_t pid = fork();
   if (pid == 0) {

@@ -7,7 +7,8 @@
 #
 # Under the sanitizers fortification is left out: their Debug build does not optimise, which
 # fortification needs (glibc warns, an error here), and AddressSanitizer checks every access the
-# fortified calls would check.
+# fortified calls would check. The coverage build does not optimise either, so that its counts
+# follow the source lines, and keeps its source paths whole for the report.
 include(CheckCXXCompilerFlag)
 find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
 
@@ -18,8 +19,12 @@ function(lumivant_distribution_flags kind result)
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   separate_arguments(flags UNIX_COMMAND "${flags}")
   list(FILTER flags EXCLUDE REGEX "^-(g|O.*)$")
-  if(LUMIVANT_SANITIZE)
+  if(LUMIVANT_SANITIZE OR LUMIVANT_COVERAGE)
     list(FILTER flags EXCLUDE REGEX "^-D_FORTIFY_SOURCE")
+  endif()
+  # The coverage report finds each source by the path its counters were compiled with.
+  if(LUMIVANT_COVERAGE)
+    list(FILTER flags EXCLUDE REGEX "^-ffile-prefix-map=")
   endif()
   set(${result} ${flags} PARENT_SCOPE)
 endfunction()

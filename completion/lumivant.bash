@@ -4,12 +4,12 @@
 # The options a command takes; "" is the program on the terminal.
 _lumivant_options() {
     case $1 in
-        "") echo "--printer --no-title --title-png --help --version" ;;
-        dof) echo "--feet --unit --coc --stops --format --crlf --printer --help --version" ;;
-        aperture) echo "--unit --coc --format --crlf --printer --help --version" ;;
-        chart) echo "--format --crlf --printer --help --version" ;;
-        flash) echo "--film-speed --format --crlf --printer --help --version" ;;
-        help) echo "--help --version" ;;
+        "") echo "--printer --no-title --title-png --help -h --version" ;;
+        dof) echo "--feet --unit --coc --stops --format --crlf --printer --help -h --version" ;;
+        aperture) echo "--unit --coc --format --crlf --printer --help -h --version" ;;
+        chart) echo "--format --crlf --printer --help -h --version" ;;
+        flash) echo "--film-speed --format --crlf --printer --help -h --version" ;;
+        help) echo "--help -h --version" ;;
     esac
 }
 
@@ -57,7 +57,7 @@ _lumivant() {
 
     # The command is the first argument: not an option, not an option's value; after "--" every
     # word is an argument.
-    local command="" arguments_after=0 dashes="" i word
+    local command="" arguments_after=0 dashes="" i word given=" " no_subcommand=""
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         if [[ -z $dashes ]]; then
@@ -66,11 +66,19 @@ _lumivant() {
                 --?*=*) continue ;;
             esac
             if [[ " $_lumivant_value_options " == *" $word "* ]]; then
+                given+="$word "
+                [[ -z $command && $word == --title-png ]] && no_subcommand=1
                 [[ ${COMP_WORDS[i + 1]} == "=" ]] && ((i++))
                 _lumivant_is_option "${COMP_WORDS[i + 1]}" || ((i++))
                 continue
             fi
-            _lumivant_is_option "$word" && continue
+            if _lumivant_is_option "$word"; then
+                given+="${word%%=*} "
+                # Options of the program on the terminal, and --version, take no subcommand.
+                [[ -z $command && $word == @(--no-title|--title-png|--title-png=*|--version) ]] &&
+                    no_subcommand=1
+                continue
+            fi
         fi
         if [[ -z $command ]]; then command=$word; else ((arguments_after++)); fi
     done
@@ -82,18 +90,27 @@ _lumivant() {
             values=$(_lumivant_values "$option" "$command")
             if [[ $values == files ]]; then
                 compopt -o filenames 2>/dev/null
-                mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+                local file
+                while IFS= read -r file; do COMPREPLY+=("$prefix$file"); done < <(compgen -f -- "$cur")
             else
                 _lumivant_offer "$values" "$cur" "$prefix"
             fi
             return
         fi
         if [[ $cur == - ]] || _lumivant_is_option "$cur"; then
-            _lumivant_offer "$(_lumivant_options "$command")" "$cur" ""
+            local offered="" option_word
+            for option_word in $(_lumivant_options "$command"); do
+                # --feet and --unit are refused together.
+                [[ $option_word == --unit && $given == *" --feet "* ]] && continue
+                [[ $option_word == --feet && $given == *" --unit "* ]] && continue
+                offered+="$option_word "
+            done
+            _lumivant_offer "$offered" "$cur" ""
             return
         fi
     fi
     if [[ -z $command ]]; then
+        [[ -n $no_subcommand ]] && return
         _lumivant_offer "dof aperture flash chart help" "$cur" ""
     elif [[ $command == help && $arguments_after == 0 ]]; then
         _lumivant_offer "dof aperture flash chart" "$cur" ""

@@ -1,5 +1,6 @@
 #include "cli/argument_readers.h"
 #include "cli/command_table.h"
+#include "console/arithmetic.h"
 #include "depth_of_field/distance_unit.h"
 #include "required_aperture/required_aperture.h"
 #include "required_aperture/required_aperture_focus.h"
@@ -7,6 +8,25 @@
 namespace lumivant {
 
 namespace {
+
+// The focal length in the unit of the distances, for a record whose distances are all in it:
+// from the millimetres for the metric units, from the inches for feet.
+float FocalLengthInUnit(const RequiredApertureValues& values, DistanceUnit unit) {
+  const Extended mm = values.FocalLengthMm;
+  switch (unit) {
+    case DistanceUnit::Inches:
+      return values.FocalLengthIn;
+    case DistanceUnit::Feet:
+      return DistanceInUnit(values.FocalLengthIn, unit);
+    case DistanceUnit::Metres:
+      return Store(Divide(mm, 1000));
+    case DistanceUnit::Centimetres:
+      return Store(Divide(mm, 10));
+    case DistanceUnit::Millimetres:
+      return values.FocalLengthMm;
+  }
+  return values.FocalLengthIn;
+}
 
 Outcome RequiredAperture(const Subcommand& command, const Options& options) {
   const auto& args = options.positionals;
@@ -19,23 +39,27 @@ Outcome RequiredAperture(const Subcommand& command, const Options& options) {
   const std::optional<float> circle = CircleOption(command, line);
   const float DesiredNearLimit = DistanceInInches(typed_near, unit);
   const float DesiredFarLimit = DistanceInInches(typed_far, unit);
+  RequireBeyondTheLens(command, FocalLengthMm, DesiredNearLimit, "NEAR", args[1]);
+  RequireBeyondTheLens(command, FocalLengthMm, DesiredFarLimit, "FAR", args[2]);
   RequiredApertureValues values =
       ComputeRequiredAperture(FocalLengthMm, DesiredNearLimit, DesiredFarLimit, circle);
   values.Unit = unit;
+  values.TypedNearLimit = typed_near;
+  values.TypedFarLimit = typed_far;
 
   Outcome outcome;
   outcome.printer_copy = RequiredAperturePrinterCopy(values);
   Report& report = outcome.report;
   report.top = {{"focal_length_mm", values.FocalLengthMm},
-                {"desired_near_limit", DistanceInUnit(values.DesiredNearLimit, unit)},
-                {"desired_far_limit", DistanceInUnit(values.DesiredFarLimit, unit)},
+                {"desired_near_limit", typed_near},
+                {"desired_far_limit", typed_far},
                 {"focal_length_in", values.FocalLengthIn},
                 {"focus_distance", DistanceInUnit(values.FocusDistance, unit)},
                 {"required_aperture", values.RequiredAperture},
-                {"unit", std::string(DistanceUnitName(unit))}};
-  // The CSV keeps its columns; only JSON names the circle.
+                {"unit", std::string(DistanceUnitName(unit))},
+                {"focal_length", FocalLengthInUnit(values, unit)},
+                CircleField(circle)};
   report.csv_lines = {report.top};
-  report.top.push_back(CircleField(circle));
   return outcome;
 }
 
@@ -52,11 +76,12 @@ const Subcommand& RequiredApertureCommand() {
      .details =
      "Prints the required-aperture result as the printer gets it: for a lens of FOCAL\n"
      "millimetres, the distance to focus on and the f-number that make everything from NEAR\n"
-     "to FAR inches sharp.\n"
+     "to FAR inches sharp. NEAR and FAR must lie beyond the focal length.\n"
      "\n"
      "Units: --unit in|ft|m|cm|mm takes NEAR and FAR and writes them and the focus distance\n"
-     "in inches (the default), feet, metres, centimetres or millimetres; the sentences name\n"
-     "the unit in words. The arithmetic stays in inches, 25.4 mm to the inch.\n"
+     "in inches (the default), feet, metres, centimetres or millimetres (the words are taken\n"
+     "too: inch, feet, metre, meters ...); the sentences name the unit in words. NEAR and FAR\n"
+     "are written as typed; the arithmetic stays in inches, 25.4 mm to the inch.\n"
      "  Example: lumivant aperture 50 1.5 3 --unit m\n"
      "Circle of confusion: by default 2 minutes of arc at the lens, so that it grows with the\n"
      "focal length (0.029 mm at 50 mm). --coc MM takes a diameter in millimetres instead,\n"
@@ -64,9 +89,10 @@ const Subcommand& RequiredApertureCommand() {
      "0.03, APS-C 0.02, Micro Four Thirds 0.015, 6 x 6 0.05. A last line names it.\n"
      "  Example: lumivant aperture 50 1.5 3 --unit m --coc 0.02\n"
      "\n"
-     "Fields: focal_length_mm, desired_near_limit, desired_far_limit, focal_length_in,\n"
-     "focus_distance, required_aperture, unit (inches, feet, metres, centimetres or\n"
-     "millimetres), coc_mm (JSON only; null under the 2-minute rule). One CSV line.\n"
+     "Fields: focal_length_mm, desired_near_limit, desired_far_limit, focal_length_in (in\n"
+     "inches whatever the unit), focus_distance, required_aperture, unit (inches, feet,\n"
+     "metres, centimetres or millimetres), focal_length (in that unit), coc_mm (null, or an\n"
+     "empty CSV field, under the 2-minute rule). One CSV line.\n"
      "Example: lumivant aperture 50 60 120\n",
      .positionals = {"FOCAL", "NEAR", "FAR"},
      .run = &RequiredAperture};

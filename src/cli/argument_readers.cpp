@@ -1,6 +1,10 @@
 #include "cli/argument_readers.h"
 
+#include "cli/locale_characters.h"
+#include "console/arithmetic.h"
 #include "console/entry_reader.h"
+#include "console/format_number.h"
+#include "depth_of_field/optical_constants.h"
 
 namespace lumivant {
 
@@ -8,34 +12,126 @@ std::string Prefix(std::string_view name) {
   return "lumivant " + std::string(name) + ": ";
 }
 
-// A number argument, read exactly as a prompt reads its entry.
-float NumberArgument(const Subcommand& command, std::string_view name, const std::string& text) {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\n";
+
+std::string Hex(unsigned value) {
+  const char* digits = "0123456789abcdef";
+  return std::string("\\x") + digits[(value >> 4) & 0xF] + digits[value & 0xF];
+}
+
+bool IsControl(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character < 0xA0);
+}
+
+// Why a number argument cannot be read, or nothing. The command line is stricter than the prompt
+// only where a script's mistake would otherwise pass for a number: an empty or blank word (an
+// unset variable) reads as 0 at a prompt, and "1 2" as 12.
+std::optional<std::string> NumberProblem(const std::string& text, float& value) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string::npos) {
+    return text.empty() ? "empty, not a number" : "blank, not a number";
+  }
+  const std::size_t last = text.find_last_not_of(kBlanks);
+  if (text.substr(first, last - first + 1).find_first_of(kBlanks) != std::string::npos) {
+    return "a blank inside a number";
+  }
   const NumberEntry entry = ReadNumberEntry(text);
-  std::string reason;
   switch (entry.problem) {
     case EntryProblem::None:
-      return entry.value;
+      value = entry.value;
+      return std::nullopt;
     case EntryProblem::Unreadable:
-      reason = "Redo from start";
-      break;
+      return "not a number (Redo from start)";
     case EntryProblem::Overflow:
-      reason = "Overflow";
-      break;
+      return "Overflow";
     case EntryProblem::TypeMismatch:
-      reason = "Type mismatch";
-      break;
+      return "Type mismatch";
   }
-  throw ArgumentRefused{Prefix(command.name) + std::string(name) + " \"" + text + "\": " + reason};
+  return "not a number";
+}
+
+std::string TextProblemWords(const ProgramText& text, const LocaleCharacters& characters) {
+  switch (text.problem) {
+    case TextProblem::None:
+      break;
+    case TextProblem::NotInLocale:
+      return "not a text in the locale's character set (" + characters.name() + ")";
+    case TextProblem::Control:
+      return "a control character (" + Hex(static_cast<unsigned>(text.character)) + ")";
+    case TextProblem::NotInCodePage:
+      return "\"" + characters.Encode(text.character) +
+             "\" is not in the printer's character set (code page 437)";
+    case TextProblem::TooLong:
+      return "more than " + std::to_string(kLongestEntry) + " characters";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string Quoted(const std::string& text) {
+  const LocaleCharacters characters = LocaleCharacters::OfLocale();
+  const std::optional<std::u32string> decoded = characters.Decode(text);
+  std::string quoted = "\"";
+  if (!decoded) {
+    // Bytes that are no text: each that is not printable ASCII as its value.
+    for (const char byte : text) {
+      const auto value = static_cast<unsigned char>(byte);
+      quoted += value >= 0x20 && value < 0x7F ? std::string(1, byte) : Hex(value);
+    }
+    return quoted + "\"";
+  }
+  for (const char32_t character : *decoded) {
+    quoted +=
+        IsControl(character) ? Hex(static_cast<unsigned>(character)) : characters.Encode(character);
+  }
+  return quoted + "\"";
+}
+
+float NumberArgument(const Subcommand& command, std::string_view name, const std::string& text) {
+  float value = 0;
+  if (const std::optional<std::string> problem = NumberProblem(text, value)) {
+    throw ArgumentRefused{Prefix(command.name) + std::string(name) + " " + Quoted(text) + ": " +
+                          *problem};
+  }
+  return value;
+}
+
+float OptionNumber(const Subcommand& command, std::string_view option, const std::string& text) {
+  float value = 0;
+  if (const std::optional<std::string> problem = NumberProblem(text, value)) {
+    throw Refusal(command, std::string(option) + " " + Quoted(text) + ": " + *problem);
+  }
+  return value;
 }
 
 std::string TextArgument(const Subcommand& command, std::string_view name,
                          const std::string& text) {
-  const TextEntry entry = ReadTextEntry(text);
+  const LocaleCharacters characters = LocaleCharacters::OfLocale();
+  const ProgramText codes = ProgramTextOf(text, characters);
+  const std::string start = Prefix(command.name) + std::string(name);
+  if (codes.problem == TextProblem::TooLong) {
+    throw ArgumentRefused{start + ": " + TextProblemWords(codes, characters)};
+  }
+  if (codes.problem != TextProblem::None) {
+    throw ArgumentRefused{start + " " + Quoted(text) + ": " + TextProblemWords(codes, characters)};
+  }
+  const TextEntry entry = ReadTextEntry(codes.codes);
   if (entry.problem != EntryProblem::None) {
-    throw ArgumentRefused{Prefix(command.name) + std::string(name) + " \"" + text +
-                          "\": Redo from start"};
+    throw ArgumentRefused{start + " " + Quoted(text) + ": Redo from start"};
   }
   return entry.value;
+}
+
+void RequireBeyondTheLens(const Subcommand& command, float FocalLengthMm, float inches,
+                          std::string_view name, const std::string& text) {
+  const float FocalLengthIn = Store(Divide(FocalLengthMm, MM_PER_INCH));
+  if (inches > FocalLengthIn) return;
+  throw ArgumentRefused{Prefix(command.name) + std::string(name) + " " + Quoted(text) +
+                        ": not beyond the focal length of" + FormatNumber(FocalLengthMm) +
+                        " mm, where no lens can focus"};
 }
 
 ArgumentRefused Refusal(const Subcommand& command, const std::string& why) {
@@ -49,8 +145,31 @@ Format FormatOption(const Subcommand& command, const CommandLine& line) {
   if (*format == "json") return Format::Json;
   if (*format == "svg" && command.draws_picture) return Format::Svg;
   const std::string known = command.draws_picture ? "text, csv, json or svg" : "text, csv or json";
-  throw Refusal(command, "unknown format \"" + *format + "\" (" + known + ")");
+  throw Refusal(command, "unknown format " + Quoted(*format) + " (" + known + ")");
 }
+
+namespace {
+
+// The words --unit takes besides the symbols: the names the output writes and their other
+// spellings, singular and plural.
+struct UnitWord {
+  std::string_view word;
+  DistanceUnit unit;
+};
+// clang-format off
+constexpr UnitWord kUnitWords[] = {
+    {"inch", DistanceUnit::Inches},            {"inches", DistanceUnit::Inches},
+    {"foot", DistanceUnit::Feet},              {"feet", DistanceUnit::Feet},
+    {"metre", DistanceUnit::Metres},           {"metres", DistanceUnit::Metres},
+    {"meter", DistanceUnit::Metres},           {"meters", DistanceUnit::Metres},
+    {"centimetre", DistanceUnit::Centimetres}, {"centimetres", DistanceUnit::Centimetres},
+    {"centimeter", DistanceUnit::Centimetres}, {"centimeters", DistanceUnit::Centimetres},
+    {"millimetre", DistanceUnit::Millimetres}, {"millimetres", DistanceUnit::Millimetres},
+    {"millimeter", DistanceUnit::Millimetres}, {"millimeters", DistanceUnit::Millimetres},
+};
+// clang-format on
+
+}  // namespace
 
 // --unit: the unit distances are typed and written in; inches where it is not given. --feet
 // already names how the chart is written, so the two together are refused.
@@ -59,17 +178,19 @@ DistanceUnit UnitOption(const Subcommand& command, const CommandLine& line) {
   if (!symbol) return DistanceUnit::Inches;
   if (line.Has("feet")) throw Refusal(command, "--feet and --unit cannot be given together");
   if (const std::optional<DistanceUnit> unit = DistanceUnitForSymbol(*symbol)) return *unit;
-  throw Refusal(command, "unknown unit \"" + *symbol + "\" (in, ft, m, cm or mm)");
+  for (const UnitWord& word : kUnitWords) {
+    if (word.word == *symbol) return word.unit;
+  }
+  throw Refusal(command, "unknown unit " + Quoted(*symbol) +
+                             " (in, ft, m, cm or mm, or inches, feet, metres ... in words)");
 }
 
 // --coc: the circle of confusion as a diameter in millimetres; the two-minute rule without it.
 std::optional<float> CircleOption(const Subcommand& command, const CommandLine& line) {
   const std::optional<std::string> text = line.Value("coc");
   if (!text) return std::nullopt;
-  const float diameter = NumberArgument(command, "--coc", *text);
-  if (!(diameter > 0)) {
-    throw ArgumentRefused{Prefix(command.name) + "--coc \"" + *text + "\": not above 0"};
-  }
+  const float diameter = OptionNumber(command, "--coc", *text);
+  if (!(diameter > 0)) throw Refusal(command, "--coc " + Quoted(*text) + ": not above 0");
   return diameter;
 }
 
@@ -77,9 +198,9 @@ std::optional<float> CircleOption(const Subcommand& command, const CommandLine& 
 int StopsOption(const Subcommand& command, const CommandLine& line) {
   const std::optional<std::string> text = line.Value("stops");
   if (!text) return 1;
-  const float stops = NumberArgument(command, "--stops", *text);
+  const float stops = OptionNumber(command, "--stops", *text);
   if (stops == 1 || stops == 2 || stops == 3) return static_cast<int>(stops);
-  throw ArgumentRefused{Prefix(command.name) + "--stops \"" + *text + "\": not 1, 2 or 3"};
+  throw Refusal(command, "--stops " + Quoted(*text) + ": not 1, 2 or 3");
 }
 
 // The diameter given with --coc, or null under the two-minute rule.

@@ -7,9 +7,17 @@
 #include "cli/report.h"
 #include "cli/subcommand.h"
 #include "command_line/option_table.h"
+#include "console/error.h"
 #include "depth_of_field/distance_unit.h"
 
 namespace lumivant {
+
+// Values that cannot be worked, with the argument that made them so: "--film-speed \"-100\"".
+// Exit status 1, as for the error alone.
+struct ValuesFault {
+  std::string what;
+  Error error;
+};
 
 // "lumivant NAME: ", the start of every message of a subcommand.
 std::string Prefix(std::string_view name);
@@ -17,11 +25,28 @@ std::string Prefix(std::string_view name);
 // A refusal that names what is wrong and shows the subcommand's usage.
 ArgumentRefused Refusal(const Subcommand& command, const std::string& why);
 
-// A number argument, read exactly as a prompt reads its entry; `name` names it in the refusal.
+// A word of the command line in double quotes for a message, a control character or a byte that
+// is no character of the locale written as \xNN, so that no message acts on the terminal.
+std::string Quoted(const std::string& text);
+
+// A number argument, read as a prompt reads its entry, except that an empty or blank word, or
+// one with a blank inside the number, is refused; `name` names it in the refusal.
 float NumberArgument(const Subcommand& command, std::string_view name, const std::string& text);
 
-// A text argument, read as the text prompt reads its entry.
+// The same for an option's value: the refusal shows the usage, as every refusal of an option
+// does.
+float OptionNumber(const Subcommand& command, std::string_view option, const std::string& text);
+
+// A text argument in the program's character set, read from the locale's as the screens read
+// typed characters, then as the text prompt reads its entry. Refused: a byte that is no
+// character of the locale, a control character, a character the program's set lacks, more
+// characters than an entry holds.
 std::string TextArgument(const Subcommand& command, std::string_view name, const std::string& text);
+
+// A distance (in inches) that a lens of `FocalLengthMm` can focus at: beyond its focal length.
+// Refused otherwise, naming the argument `text` it was typed as.
+void RequireBeyondTheLens(const Subcommand& command, float FocalLengthMm, float inches,
+                          std::string_view name, const std::string& text);
 
 // --format: text where it is not given; svg only for a subcommand that draws a picture.
 Format FormatOption(const Subcommand& command, const CommandLine& line);

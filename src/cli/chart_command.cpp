@@ -14,8 +14,15 @@ Outcome GuideNumbers(const Subcommand& command, const Options& options) {
   const float guide_number = NumberArgument(command, "GUIDE", args[1]);
   const float film_speed = NumberArgument(command, "ASA", args[2]);
   FilmSpeedCursor cursor;
-  const GuideNumberChartValues values =
-      ComputeGuideNumberChart(description, guide_number, film_speed, cursor);
+  GuideNumberChartValues values;
+  try {
+    values = ComputeGuideNumberChart(description, guide_number, film_speed, cursor);
+  } catch (const Error& error) {
+    // A film speed of 0 or below has no light value to chart; otherwise the guide number is
+    // beyond the single range.
+    throw ValuesFault{film_speed <= 0 ? "ASA " + Quoted(args[2]) : "GUIDE " + Quoted(args[1]),
+                      error};
+  }
 
   Outcome outcome;
   outcome.printer_copy = GuideNumberChartPrinterCopy(values);
@@ -28,7 +35,11 @@ Outcome GuideNumbers(const Subcommand& command, const Options& options) {
   for (const ChartEntry& entry : values.entries) {
     const Record record = {{"film_speed", entry.film_speed}, {"guide_number", entry.guide_number}};
     report.list.push_back(record);
-    report.csv_lines.push_back(record);
+    // Each line names the unit it charts, as the chart's light-value line does.
+    Record line = record;
+    line.push_back({"description", description});
+    line.push_back({"light_value", values.light_value});
+    report.csv_lines.push_back(line);
   }
   return outcome;
 }
@@ -48,7 +59,7 @@ const Subcommand& GuideNumberChartCommand() {
      "guide number GUIDE at film speed ASA, then its guide number at each of the thirty\n"
      "film speeds from 6 to 1600, three to a line.\n"
      "Fields: description, guide_number, film_speed, light_value; entries of film_speed,\n"
-     "guide_number. A CSV line per entry.\n"
+     "guide_number. A CSV line per entry, with the unit's description and light_value.\n"
      "Example: lumivant chart main 80 100\n",
      .positionals = {"DESCRIPTION", "GUIDE", "ASA"},
      .run = &GuideNumbers};

@@ -21,7 +21,10 @@ constexpr double kPlotRight = 740;  // the hyperfocal distances stand right of i
 constexpr double kFirstBandTop = 96;
 constexpr double kBandPitch = 26;
 constexpr double kBandHeight = 16;
-constexpr int kMostAxisIntervals = 8;
+// The axis's intervals, at most: a step cuts the span of the distances into at most one fewer,
+// and rounding the axis's ends out to whole steps, with one step beyond the farthest distance,
+// adds at most one.
+constexpr int kMostAxisIntervals = 9;
 
 constexpr std::string_view kBandColour = "#3f6fb0";
 constexpr std::string_view kHyperfocalColour = "#c0392b";
@@ -98,9 +101,10 @@ std::vector<Band> Bands(const DepthOfFieldValues& values) {
   return bands;
 }
 
-// A step of 1, 2 or 5 times a power of ten that cuts `span` into at most kMostAxisIntervals.
+// The least step of 1, 2 or 5 times a power of ten that cuts `span` into at most
+// kMostAxisIntervals - 1, so that the axis around it has at most kMostAxisIntervals.
 double AxisStep(double span) {
-  const double least = span / kMostAxisIntervals;
+  const double least = span / (kMostAxisIntervals - 1);
   const double power = std::pow(10.0, std::floor(std::log10(least)));
   for (double multiple : {1.0, 2.0, 5.0}) {
     if (multiple * power >= least) return multiple * power;
@@ -207,7 +211,7 @@ void AddFocusLine(std::string& svg, const Axis& axis, double focus, double axis_
 std::string DepthOfFieldSvg(const DepthOfFieldValues& values) {
   const std::vector<Band> bands = Bands(values);
   const DistanceUnit unit = WrittenUnit(values);
-  const float focus = WrittenDistance(values, values.FocusDistance);
+  const float focus = WrittenFocusDistance(values);
   const Axis axis = DistanceAxis(bands, focus);
   const double axis_y = kFirstBandTop + static_cast<double>(bands.size()) * kBandPitch;
   const double height = axis_y + 56;

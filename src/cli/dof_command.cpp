@@ -1,6 +1,7 @@
 #include "cli/argument_readers.h"
 #include "cli/chart_svg.h"
 #include "cli/command_table.h"
+#include "console/arithmetic.h"
 #include "depth_of_field/depth_of_field_chart.h"
 #include "depth_of_field/depth_of_field_drawing.h"
 #include "depth_of_field/distance_unit.h"
@@ -22,6 +23,15 @@ Outcome DepthOfField(const Subcommand& command, const Options& options) {
   values.CircleOfConfusionMm = CircleOption(command, line);
   values.RowsPerStop = StopsOption(command, line);
   values.FocusDistance = DistanceInInches(typed_distance, values.Unit);
+  values.TypedFocusDistance = typed_distance;
+  RequireBeyondTheLens(command, values.FocalLengthMm, values.FocusDistance, "DISTANCE", args[3]);
+  // The rows begin at WIDEST and go on while below SMALLEST + 1: WIDEST at or above that leaves
+  // a chart of headings alone.
+  if (!(Extended{values.SmallestAperture} + 1 > values.WidestAperture)) {
+    throw ArgumentRefused{Prefix(command.name) + "WIDEST " + Quoted(args[1]) +
+                          " lies above SMALLEST " + Quoted(args[2]) +
+                          ": no aperture to chart (the rows go from WIDEST up to SMALLEST)"};
+  }
 
   Outcome outcome;
   if (options.format == Format::Svg) {
@@ -33,7 +43,7 @@ Outcome DepthOfField(const Subcommand& command, const Options& options) {
   for (Statement& statement : DepthOfFieldPrinterCopy(values)) {
     outcome.printer_copy.push_back(std::move(statement));
   }
-  const float focus = WrittenDistance(values, values.FocusDistance);
+  const float focus = WrittenFocusDistance(values);
   const std::string unit(DistanceUnitName(WrittenUnit(values)));
   Report& report = outcome.report;
   report.top = {{"focal_length_mm", values.FocalLengthMm},
@@ -43,8 +53,9 @@ Outcome DepthOfField(const Subcommand& command, const Options& options) {
                 {"unit", unit},
                 CircleField(values.CircleOfConfusionMm)};
   report.list_name = "rows";
-  report.csv_header = {"focus_distance", "unit",      "aperture",
-                       "near_limit",     "far_limit", "hyperfocal_distance"};
+  report.csv_header = {"focus_distance",  "unit",      "aperture",
+                       "near_limit",      "far_limit", "hyperfocal_distance",
+                       "focal_length_mm", "coc_mm"};
   for (const ChartRow& row : ChartRows(values)) {
     Field far{"far_limit", {}};
     if (row.distances.FarLimit >= 0) far.value = WrittenDistance(values, row.distances.FarLimit);
@@ -56,6 +67,9 @@ Outcome DepthOfField(const Subcommand& command, const Options& options) {
     report.list.push_back(record);
     Record line = {{"focus_distance", focus}, {"unit", unit}};
     line.insert(line.end(), record.begin(), record.end());
+    // After the earlier fields, so that a reader of those finds them where they were.
+    line.push_back({"focal_length_mm", values.FocalLengthMm});
+    line.push_back(CircleField(values.CircleOfConfusionMm));
     report.csv_lines.push_back(line);
   }
   return outcome;
@@ -76,11 +90,13 @@ const Subcommand& DepthOfFieldCommand() {
      "Prints the depth-of-field chart as the printer gets it: the lens line, the column\n"
      "heads, the rule and one row per aperture, from the widest aperture WIDEST through the\n"
      "stop series up to the smallest SMALLEST, for a lens of FOCAL millimetres focused at\n"
-     "DISTANCE inches. --feet writes the distances in feet.\n"
+     "DISTANCE inches, which must lie beyond the focal length. WIDEST must lie below SMALLEST\n"
+     "plus 1, or there is no row to chart. --feet writes the distances in feet.\n"
      "\n"
      "Units: --unit in|ft|m|cm|mm takes DISTANCE and writes every distance (the limits, the\n"
      "hyperfocal distance, the focus distance) in inches (the default), feet, metres,\n"
-     "centimetres or millimetres. The arithmetic stays in inches, 25.4 mm to the inch. Not\n"
+     "centimetres or millimetres (the words are taken too: inch, foot, metre, meters ...).\n"
+     "DISTANCE is written as typed; the arithmetic stays in inches, 25.4 mm to the inch. Not\n"
      "with --feet, which takes inches and writes feet.\n"
      "  Example: lumivant dof 50 1.8 22 3 --unit m\n"
      "Circle of confusion: by default 2 minutes of arc at the lens, so that it grows with the\n"
@@ -95,13 +111,14 @@ const Subcommand& DepthOfFieldCommand() {
      "  Example: lumivant dof 50 2.8 8 120 --stops 3\n"
      "Picture: --format svg draws the chart as SVG for a browser or an image viewer: a band\n"
      "per row from its near to its far limit (pointing at one shows its row), the hyperfocal\n"
-     "distance marked, a line at the focused distance. Not with --printer.\n"
+     "distance marked, a line at the focused distance.\n"
      "  Example: lumivant dof 50 1.8 22 3 --unit m --format svg > chart.svg\n"
      "\n"
      "Fields: focal_length_mm, widest_aperture, smallest_aperture, focus_distance, unit\n"
      "(inches, feet, metres, centimetres or millimetres), coc_mm (null under the 2-minute\n"
      "rule); rows of aperture, near_limit, far_limit (null, or an empty CSV field, where the\n"
-     "chart says INFINITY), hyperfocal_distance. A CSV line per row, without coc_mm.\n"
+     "chart says INFINITY), hyperfocal_distance. A CSV line per row: focus_distance, unit,\n"
+     "the row's fields, focal_length_mm, coc_mm (empty under the 2-minute rule).\n"
      "Example: lumivant dof 50 1.8 22 120 --feet\n",
      .positionals = {"FOCAL", "WIDEST", "SMALLEST", "DISTANCE"},
      .draws_picture = true,

@@ -15,8 +15,8 @@ FlashUnit UnitArgument(const Subcommand& command, const std::string& text) {
                                       ? std::string::npos
                                       : text.rfind(':', asa_colon - 1);
   if (guide_colon == std::string::npos) {
-    throw ArgumentRefused{Prefix(command.name) + "unit \"" + text +
-                          "\": expected DESCRIPTION:GUIDE:ASA"};
+    throw ArgumentRefused{Prefix(command.name) + "unit " + Quoted(text) +
+                          ": expected DESCRIPTION:GUIDE:ASA"};
   }
   FlashUnit unit;
   unit.description = TextArgument(command, "DESCRIPTION", text.substr(0, guide_colon));
@@ -26,9 +26,28 @@ FlashUnit UnitArgument(const Subcommand& command, const std::string& text) {
   return unit;
 }
 
+// The table at the film speed, its fault named by the value that made it: the film speed, or
+// the unit whose light value has no square root.
+FlashTableValues ComputedTable(const FlashTable& table, std::size_t units, float table_film_speed,
+                               const Options& options) {
+  try {
+    return ComputeFlashTable(table, table_film_speed, FlashRows::Printed);
+  } catch (const Error& error) {
+    if (table_film_speed < 0) {
+      throw ValuesFault{"--film-speed " + Quoted(*options.line->Value("film-speed")), error};
+    }
+    for (std::size_t slot = 0; slot < units; ++slot) {
+      if (table[slot].light_value < 0) {
+        throw ValuesFault{"unit " + Quoted(options.positionals[slot]), error};
+      }
+    }
+    throw;
+  }
+}
+
 Outcome FlashLightValueTable(const Subcommand& command, const Options& options) {
   const float table_film_speed =
-      NumberArgument(command, "--film-speed", *options.line->Value("film-speed"));
+      OptionNumber(command, "--film-speed", *options.line->Value("film-speed"));
   std::vector<FlashUnit> units;
   for (const std::string& argument : options.positionals) {
     units.push_back(UnitArgument(command, argument));
@@ -37,38 +56,46 @@ Outcome FlashLightValueTable(const Subcommand& command, const Options& options) 
   FlashTable table{};
   for (std::size_t slot = 0; slot < units.size(); ++slot) {
     table[slot] = units[slot];
-    table[slot].light_value = LightValue(units[slot].guide_number, units[slot].film_speed);
+    try {
+      table[slot].light_value = LightValue(units[slot].guide_number, units[slot].film_speed);
+    } catch (const Error& error) {
+      throw ValuesFault{"unit " + Quoted(options.positionals[slot]), error};
+    }
   }
-  const FlashTableValues values = ComputeFlashTable(table, table_film_speed, FlashRows::Printed);
+  const FlashTableValues values = ComputedTable(table, units.size(), table_film_speed, options);
 
   Outcome outcome;
   outcome.printer_copy = FlashTablePrinterCopy(values);
   Report& report = outcome.report;
   report.top = {{"table_film_speed", table_film_speed}};
   report.list_name = "units";
-  // The rows are the units whose light value is not 0, in slot order, as on paper.
+  // Every unit, in slot order: one of light value 0 is left off the paper, but it is data all
+  // the same, with its guide number of 0 at any film speed.
   std::size_t row = 0;
   for (std::size_t slot = 0; slot < units.size(); ++slot) {
-    if (table[slot].light_value == 0) continue;
     const FlashUnit& unit = table[slot];
+    const float correct = unit.light_value == 0 ? 0.0f : values.rows[row++].guide_number;
     const Record record = {{"description", unit.description},
                            {"guide_number", unit.guide_number},
                            {"film_speed", unit.film_speed},
                            {"light_value", unit.light_value},
-                           {"correct_guide_number", values.rows[row++].guide_number}};
+                           {"correct_guide_number", correct}};
     report.list.push_back(record);
     Record line = record;
     line.insert(line.begin() + 4, Field{"table_film_speed", table_film_speed});
+    line.push_back({"row", std::string("unit")});
     report.csv_lines.push_back(line);
   }
   report.total = {{"light_value", values.total_light_value},
                   {"guide_number", values.total_guide_number}};
+  // The last line is the total; its row field tells it from a unit named ALLFLASH.
   report.csv_lines.push_back({{"description", std::string("ALLFLASH")},
                               {"guide_number", {}},
                               {"film_speed", {}},
                               {"light_value", values.total_light_value},
                               {"table_film_speed", table_film_speed},
-                              {"correct_guide_number", values.total_guide_number}});
+                              {"correct_guide_number", values.total_guide_number},
+                              {"row", std::string("total")}});
   return outcome;
 }
 
@@ -88,10 +115,11 @@ const Subcommand& FlashCommand() {
      "its guide number and the film speed that guide number holds for (one to ten units),\n"
      "its light value (the guide number squared over that film speed) and its guide number\n"
      "at the film speed of --film-speed; then the ALLFLASH row for all units together.\n"
-     "A unit whose light value is 0 is left out, as on paper.\n"
+     "A unit whose light value is 0 is left off the paper (CSV and JSON keep it).\n"
      "Fields: table_film_speed; units of description, guide_number, film_speed,\n"
      "light_value, correct_guide_number; total of light_value, guide_number. A CSV line per\n"
-     "unit (with table_film_speed) and a last line for ALLFLASH.\n"
+     "unit (with table_film_speed, and row \"unit\") and a last line for ALLFLASH (row\n"
+     "\"total\").\n"
      "Example: lumivant flash --film-speed 400 main:80:100 fill:40:25\n",
      .positionals = {"DESCRIPTION:GUIDE:ASA"},
      .takes_units = true,

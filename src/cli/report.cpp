@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
+#include "cli/locale_characters.h"
 #include "console/format_number.h"
 
 namespace lumivant {
@@ -11,13 +13,23 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A text that a spreadsheet would take for a formula ("=HYPERLINK(...)", "+1", "@SUM") gets a
+// leading apostrophe, which the spreadsheet shows as text; a number never begins so.
+std::string GuardedText(const std::string& text) {
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string::npos) {
+    return "'" + text;
+  }
+  return text;
+}
+
 std::string CsvField(const Field& field) {
   if (const float* number = std::get_if<float>(&field.value)) return ChartDigits(*number);
-  const std::string* text = std::get_if<std::string>(&field.value);
-  if (text == nullptr) return "";
-  if (text->find_first_of(",\"\r\n") == std::string::npos) return *text;
+  const std::string* field_text = std::get_if<std::string>(&field.value);
+  if (field_text == nullptr) return "";
+  const std::string text = GuardedText(*field_text);
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
-  for (char c : *text) {
+  for (char c : text) {
     if (c == '"') quoted += '"';
     quoted += c;
   }
@@ -41,7 +53,7 @@ Json JsonObject(const Record& record) {
     if (const float* number = std::get_if<float>(&field.value)) {
       object[field.name] = JsonNumber(*number);
     } else if (const std::string* text = std::get_if<std::string>(&field.value)) {
-      object[field.name] = *text;
+      object[field.name] = LocaleTextOf(*text, LocaleCharacters::Utf8());
     } else {
       object[field.name] = nullptr;
     }
@@ -83,7 +95,7 @@ std::string RenderCsv(const Report& report) {
   return csv;
 }
 
-std::string RenderJson(const Report& report) {
+std::string RenderJson(const Report& report, bool ascii_only) {
   Json object = JsonObject(report.top);
   if (!report.list_name.empty()) {
     Json list = Json::array();
@@ -91,7 +103,7 @@ std::string RenderJson(const Report& report) {
     object[report.list_name] = std::move(list);
   }
   if (!report.total.empty()) object["total"] = JsonObject(report.total);
-  return object.dump(2) + "\n";
+  return object.dump(2, ' ', ascii_only) + "\n";
 }
 
 }  // namespace lumivant

@@ -14,7 +14,8 @@ struct Field {
 };
 using Record = std::vector<Field>;
 
-// A feature's result for programs. The JSON object holds `top` (the typed values and the single
+// A feature's result for programs. Its texts are in the program's character set (code page 437),
+// one code a character. The JSON object holds `top` (the typed values and the single
 // results), then `list` under `list_name` and `total` under "total" where there are such; the
 // CSV has a header and one line per record of `csv_lines`, all with the same fields.
 struct Report {
@@ -33,9 +34,13 @@ std::string ChartDigits(float value);
 
 // RFC 4180: comma-separated, CR LF line ends, a field with a comma, a quote or a line break in
 // double quotes with its quotes doubled; a number as its chart digits, nothing as an empty field.
+// A text that begins with "=", "+", "-", "@", a tab or a carriage return gets a leading "'", so
+// that a spreadsheet takes it for a text, not a formula. Its texts stay in the program's
+// character set.
 std::string RenderCsv(const Report& report);
 
-// One JSON object, numbers carrying the chart digits as JSON numbers, nothing as null.
-std::string RenderJson(const Report& report);
+// One JSON object in UTF-8, numbers carrying the chart digits as JSON numbers, nothing as null;
+// with `ascii_only` every character past ASCII written as \uXXXX, for a locale of another set.
+std::string RenderJson(const Report& report, bool ascii_only = false);
 
 }  // namespace lumivant

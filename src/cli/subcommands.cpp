@@ -4,6 +4,7 @@
 
 #include "cli/argument_readers.h"
 #include "cli/command_table.h"
+#include "cli/locale_characters.h"
 #include "cli/report.h"
 #include "cli/subcommand.h"
 #include "console/error.h"
@@ -16,11 +17,22 @@ namespace lumivant {
 
 namespace {
 
-constexpr std::string_view kCommonOptions =
-    "Options, in any order, before, among or after the arguments:\n"
+// The options every subcommand takes, as its help tells them: --format with the formats the
+// subcommand has, --crlf refused with those that have no printer's line ends.
+constexpr std::string_view kFormatsWithPicture =
+    "  --format text|csv|json|svg\n"
+    "                          the printer copy as text (the default), or the same values as\n"
+    "                          CSV (a header line, CR LF line ends) or as one JSON object, or\n"
+    "                          the chart as an SVG picture; all but text not with --printer\n"
+    "  --crlf                  text with the printer's own CR LF line ends (CSV has them\n"
+    "                          anyway); not with JSON or SVG\n";
+constexpr std::string_view kFormats =
     "  --format text|csv|json  the printer copy as text (the default), or the same values as\n"
-    "                          CSV (a header line, CR LF line ends) or as one JSON object\n"
-    "  --crlf                  text with the printer's own CR LF line ends\n"
+    "                          CSV (a header line, CR LF line ends) or as one JSON object; CSV\n"
+    "                          and JSON not with --printer\n"
+    "  --crlf                  text with the printer's own CR LF line ends (CSV has them\n"
+    "                          anyway); not with JSON\n";
+constexpr std::string_view kOtherOptions =
     "  --printer [PATH]        send the text to the printer: PATH, or LUMIVANT_PRINTER, or\n"
     "                          /dev/lp0 (lumivant --help tells the printer paths); PATH is the\n"
     "                          next word unless that is an option, or --printer=PATH\n"
@@ -28,15 +40,32 @@ constexpr std::string_view kCommonOptions =
     "  --version               the version\n"
     "A value is the next word (--format csv) or follows \"=\" (--format=csv). \"--\" ends the\n"
     "options; a negative number (-60, -.5) is an argument all the same.\n"
-    "Numbers are read as at the program's prompts: 2.5E1 and 2.5D1 are 25, &H10 is 16.\n"
-    "Numbers in CSV and JSON carry the digits the chart shows.\n"
+    "Numbers are read as at the program's prompts: 2.5E1 and 2.5D1 are 25, &H10 is 16; an\n"
+    "empty or blank argument, or a blank inside a number, is refused.\n"
+    "Texts are read in the locale's character set and must be in the printer's (code page\n"
+    "437), without control characters, at most 255 characters, as at the prompts.\n"
+    "Standard output is in the locale's character set; printouts in code page 437, or in\n"
+    "UTF-8 with LUMIVANT_PRINTER_CHARSET=utf-8.\n"
+    "Numbers in CSV and JSON carry the digits the chart shows; a CSV text that begins with\n"
+    "=, +, -, @, a tab or a carriage return gets a leading ', so that a spreadsheet never\n"
+    "takes it for a formula.\n"
     "Exit status: 0 done, 1 the values cannot be worked (the message says why), the printer\n"
     "failed or standard output could not be written, 2 an argument that cannot be read.\n";
+
+std::string CommonOptions(const Subcommand& command) {
+  return "Options, in any order, before, among or after the arguments:\n" +
+         std::string(command.draws_picture ? kFormatsWithPicture : kFormats) +
+         std::string(kOtherOptions);
+}
 
 void CheckArgumentCount(const Subcommand& command, const Options& options) {
   const std::size_t given = options.positionals.size();
   if (command.takes_units && given > FLASH_SLOTS) {
     throw Refusal(command, "at most " + std::to_string(FLASH_SLOTS) + " flash units");
+  }
+  if (!command.takes_units && given > command.positionals.size()) {
+    throw Refusal(command,
+                  "unexpected argument " + Quoted(options.positionals[command.positionals.size()]));
   }
   if (command.takes_units ? given >= 1 : given == command.positionals.size()) return;
   std::string names;
@@ -65,6 +94,10 @@ Options ReadOptions(const Subcommand& command, const CommandLine& line) {
   }
   if (options.to_printer && options.format != Format::Text) {
     throw Refusal(command, "--printer prints text only");
+  }
+  // CSV has the CR LF line ends anyway; JSON and SVG have no printer's line ends to take.
+  if (options.crlf && (options.format == Format::Json || options.format == Format::Svg)) {
+    throw Refusal(command, "--crlf is for text and CSV");
   }
   return options;
 }
@@ -96,7 +129,7 @@ std::string CopyText(const std::vector<Statement>& copy, bool crlf) {
 
 std::string HelpText(const Subcommand& command) {
   return "usage: " + std::string(command.usage) + "\n\n" + std::string(command.details) + "\n" +
-         std::string(kCommonOptions);
+         CommonOptions(command);
 }
 
 SubcommandResult Help(const CommandLine& line) {
@@ -106,9 +139,9 @@ SubcommandResult Help(const CommandLine& line) {
   if (!line.problem.empty()) return refused(line.problem);
   if (line.arguments.empty()) return {0, SubcommandsOverview(), ""};
   const Subcommand* command = FindSubcommand(line.arguments[0]);
-  if (command == nullptr) return refused("no subcommand \"" + line.arguments[0] + "\"");
+  if (command == nullptr) return refused("no subcommand " + Quoted(line.arguments[0]));
   if (line.arguments.size() > 1) {
-    return refused("unexpected argument \"" + line.arguments[1] + "\"");
+    return refused("unexpected argument " + Quoted(line.arguments[1]));
   }
   return {0, HelpText(*command), ""};
 }
@@ -130,23 +163,29 @@ SubcommandResult RunSubcommand(const CommandLine& line,
   if (line.command == "help") return Help(line);
   const Subcommand* command = FindSubcommand(line.command);
   if (command == nullptr) {
-    return {2, "", "lumivant: no subcommand \"" + line.command + "\"\n" + SubcommandsOverview()};
+    return {2, "",
+            "lumivant: no subcommand " + Quoted(line.command) + "\n" + SubcommandsOverview()};
   }
   try {
     const Options options = ReadOptions(*command, line);
     if (options.help) return {0, HelpText(*command), ""};
     const Outcome outcome = command->run(*command, options);
+    // The printer copy and the report hold the program's character set; standard output is in
+    // the locale's.
+    const LocaleCharacters locale = LocaleCharacters::OfLocale();
     switch (options.format) {
       case Format::Svg:
         return {0, outcome.picture, ""};
       case Format::Csv:
-        return {0, RenderCsv(outcome.report), ""};
+        return {0, LocaleTextOf(RenderCsv(outcome.report), locale), ""};
       case Format::Json:
-        return {0, RenderJson(outcome.report), ""};
+        return {0, RenderJson(outcome.report, !locale.utf8()), ""};
       case Format::Text:
         break;
     }
-    if (!options.to_printer) return {0, CopyText(outcome.printer_copy, options.crlf), ""};
+    if (!options.to_printer) {
+      return {0, LocaleTextOf(CopyText(outcome.printer_copy, options.crlf), locale), ""};
+    }
     try {
       PrinterPort& printer = printer_for_path(options.printer_path);
       printer.SetTitle(command->printout_title);
@@ -158,8 +197,15 @@ SubcommandResult RunSubcommand(const CommandLine& line,
     return {0, "", ""};
   } catch (const ArgumentRefused& refused) {
     return {2, "", refused.message + "\n"};
+  } catch (const ValuesFault& fault) {
+    return {1, "",
+            Prefix(command->name) + fault.what + ": " + std::string(ErrorText(fault.error.code())) +
+                "\n"};
   } catch (const Error& error) {
     return {1, "", Prefix(command->name) + std::string(ErrorText(error.code())) + "\n"};
+  } catch (const std::exception& failure) {
+    // Nothing the command line is given may end the program without a word.
+    return {1, "", Prefix(command->name) + failure.what() + "\n"};
   }
 }
 

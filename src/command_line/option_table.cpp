@@ -71,6 +71,16 @@ CommandLine ReadCommandLine(const std::vector<std::string>& words) {
     line.command = line.arguments.front();
     line.arguments.erase(line.arguments.begin());
   }
+  // "lumivant --printer dof 50 ...": --printer took the subcommand's name for its path, and the
+  // arguments are left to the program on the terminal, which takes none.
+  if (command == kInteractive && line.problem.empty() && !line.arguments.empty()) {
+    const std::optional<std::string> path = line.Value("printer");
+    if (path && CommandOf(*path) != kInteractive) {
+      line.problem = "--printer took \"" + *path +
+                     "\" for its printer path; write --printer=PATH, " +
+                     "or --printer after the subcommand";
+    }
+  }
   for (const GivenOption& given : line.options) {
     if (!line.problem.empty()) break;
     if ((TakenBy(given.name) & command) == 0) {

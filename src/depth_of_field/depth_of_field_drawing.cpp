@@ -43,6 +43,11 @@ float WrittenDistance(const DepthOfFieldValues& values, float inches) {
   return DistanceInUnit(inches, WrittenUnit(values));
 }
 
+float WrittenFocusDistance(const DepthOfFieldValues& values) {
+  if (values.TypedFocusDistance && !values.FeetMode) return *values.TypedFocusDistance;
+  return WrittenDistance(values, values.FocusDistance);
+}
+
 namespace {
 
 Statement RowStatement(const DepthOfFieldValues& values, const ChartRow& row) {
@@ -52,7 +57,7 @@ Statement RowStatement(const DepthOfFieldValues& values, const ChartRow& row) {
   const Item far_item = distances.FarLimit < 0
                             ? Item(" INFINITY", NextZone)
                             : Item(WrittenDistance(values, distances.FarLimit), NextZone);
-  return {{WrittenDistance(values, values.FocusDistance), SameLine},
+  return {{WrittenFocusDistance(values), SameLine},
           {UnitsLabel, NextZone},
           {row.Aperture, NextZone},
           {WrittenDistance(values, distances.NearLimit), NextZone},

@@ -23,6 +23,9 @@ struct DepthOfFieldValues {
   // A diameter in millimetres in place of the two-minute rule.
   std::optional<float> CircleOfConfusionMm = std::nullopt;
   int RowsPerStop = 1;  // 1 full stops, 2 half stops, 3 third stops
+  // The focused distance as it was typed in Unit, which the chart writes as it was read rather
+  // than converted to inches and back; the screens type inches and leave it empty.
+  std::optional<float> TypedFocusDistance = std::nullopt;
 };
 
 // One row's distances, in inches; feet are applied only when they are written.
@@ -43,6 +46,10 @@ DistanceUnit WrittenUnit(const DepthOfFieldValues& values);
 // A distance as the chart writes it: in inches as stored, or converted to the written unit and
 // stored (divided by 12 in feet mode).
 float WrittenDistance(const DepthOfFieldValues& values, float inches);
+
+// The focused distance as the chart writes it: as typed where it was typed in the written unit,
+// else converted as WrittenDistance converts it.
+float WrittenFocusDistance(const DepthOfFieldValues& values);
 
 // One row of the chart: its aperture and distances, as stored.
 struct ChartRow {

@@ -8,25 +8,46 @@
 
 namespace lumivant {
 
+float WrittenLimit(const RequiredApertureValues& values, float inches,
+                   const std::optional<float>& typed) {
+  return typed ? *typed : DistanceInUnit(inches, values.Unit);
+}
+
 namespace {
+
+// The unit as the sentences name it, spelt as their "millimeter lens" is.
+std::string_view SentenceUnitName(DistanceUnit unit) {
+  switch (unit) {
+    case DistanceUnit::Inches:
+      return "inches";
+    case DistanceUnit::Feet:
+      return "feet";
+    case DistanceUnit::Metres:
+      return "meters";
+    case DistanceUnit::Centimetres:
+      return "centimeters";
+    case DistanceUnit::Millimetres:
+      return "millimeters";
+  }
+  return "inches";
+}
 
 // The five lines of the result, as the screen and the printer share them; the screen moves each
 // to the second print zone first.
 std::vector<Statement> ResultLines(const RequiredApertureValues& values) {
-  const DistanceUnit unit = values.Unit;
-  const std::string unit_name(DistanceUnitName(unit));
+  const std::string unit_name(SentenceUnitName(values.Unit));
   return {
       {{"For a desired near depth of field limit of", SameLine},
-       {DistanceInUnit(values.DesiredNearLimit, unit), SameLine},
+       {WrittenLimit(values, values.DesiredNearLimit, values.TypedNearLimit), SameLine},
        {unit_name, EndLine}},
       {{"and a desired far depth of field limit of", SameLine},
-       {DistanceInUnit(values.DesiredFarLimit, unit), SameLine},
+       {WrittenLimit(values, values.DesiredFarLimit, values.TypedFarLimit), SameLine},
        {unit_name, EndLine}},
       {{"with your", SameLine},
        {values.FocalLengthMm, SameLine},
        {"millimeter lens, you must focus on a point", EndLine}},
       {{"that is", SameLine},
-       {DistanceInUnit(values.FocusDistance, unit), SameLine},
+       {DistanceInUnit(values.FocusDistance, values.Unit), SameLine},
        {unit_name + " away and you must use as your aperture", EndLine}},
       {{"setting f/", SameLine}, {values.RequiredAperture, EndLine}},
   };
@@ -89,7 +110,7 @@ std::vector<Statement> RequiredAperturePrinterCopy(const RequiredApertureValues&
   if (values.CircleOfConfusionMm) {
     copy.push_back({{"with a circle of confusion of", SameLine},
                     {*values.CircleOfConfusionMm, SameLine},
-                    {"millimetres", EndLine}});
+                    {"millimeters", EndLine}});
   }
   return copy;
 }

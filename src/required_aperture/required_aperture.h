@@ -20,7 +20,15 @@ struct RequiredApertureValues {
   DistanceUnit Unit = DistanceUnit::Inches;  // of the distances in the result lines
   // A diameter in millimetres in place of the two-minute rule.
   std::optional<float> CircleOfConfusionMm = std::nullopt;
+  // The desired limits as they were typed in Unit, written as read rather than converted to
+  // inches and back; the screens type inches and leave them empty.
+  std::optional<float> TypedNearLimit = std::nullopt;
+  std::optional<float> TypedFarLimit = std::nullopt;
 };
+
+// A desired limit as the result writes it: as typed where it was, else converted to Unit.
+float WrittenLimit(const RequiredApertureValues& values, float inches,
+                   const std::optional<float>& typed);
 
 // The distance to focus on (the harmonic mean of the two limits) and the f-number that makes
 // the near limit of the depth-of-field chart fall on the desired near limit. Nothing is checked:

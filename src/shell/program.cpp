@@ -11,6 +11,7 @@
 #include "cli/subcommands.h"
 #include "command_line/option_table.h"
 #include "command_line/standard_output.h"
+#include "printer/printer_charset.h"
 #include "printer/printer_device.h"
 #include "printer/printer_path.h"
 #include "shell/opening_screens.h"
@@ -65,6 +66,11 @@ int RunProgram(int argc, const char* const* argv) {
   }
   if (parsed.options.version) return WriteVersion();
   if (parsed.options.title_png) return WriteTitlePng(*parsed.options.title_png);
+  const std::optional<PrinterCharset> charset = PrinterCharsetFromEnvironment();
+  if (!charset) {
+    WriteStandardError(PrinterCharsetRefusal());
+    return kUsageStatus;
+  }
 
   std::unique_ptr<CursesTerminal> terminal;
   try {
@@ -77,8 +83,9 @@ int RunProgram(int argc, const char* const* argv) {
   // a printer error the program recovers from, rather than end the program with SIGXFSZ in the
   // middle of a printout and leave the terminal raw.
   std::signal(SIGXFSZ, SIG_IGN);
-  const std::unique_ptr<PrinterPort> printer =
-      PrinterForPath(parsed.options.printer.value_or(PrinterDevice::PathFromEnvironment()));
+  const std::unique_ptr<PrinterPort> printer = InPrinterCharset(
+      PrinterForPath(parsed.options.printer.value_or(PrinterDevice::PathFromEnvironment())),
+      *charset);
   int status = 0;
   std::vector<std::string> reasons;
   {

@@ -76,6 +76,7 @@ std::string HelpText() {
          "  a named pipe      written while a program reads it\n"
          "  a file            a spool file, appended to; made on the first printout when it\n"
          "                    does not exist yet (never under /dev)\n"
+         "Printouts are in code page 437, or in UTF-8 with LUMIVANT_PRINTER_CHARSET=utf-8.\n"
          "\n"
          "Keys at a prompt (type a number or a text, then Enter):\n"
          "  Left Right        move; Right at the end adds a blank\n"

@@ -49,10 +49,12 @@ TEST(ChartOptionsTest, RefusalsAndFaults) {
   const RefusalCase cases[] = {
       {{"dof", "50", "1.8", "22", "3", "--unit", "yd"},
        2,
-       "lumivant dof: unknown unit \"yd\" (in, ft, m, cm or mm)"},
+       "lumivant dof: unknown unit \"yd\" (in, ft, m, cm or mm, or inches, feet, metres ... in "
+       "words)"},
       {{"aperture", "50", "1", "2", "--unit=M"},
        2,
-       "lumivant aperture: unknown unit \"M\" (in, ft, m, cm or mm)"},
+       "lumivant aperture: unknown unit \"M\" (in, ft, m, cm or mm, or inches, feet, metres ... "
+       "in words)"},
       {{"dof", "50", "1.8", "22", "120", "--feet", "--unit", "in"},
        2,
        "lumivant dof: --feet and --unit cannot be given together"},
@@ -64,7 +66,7 @@ TEST(ChartOptionsTest, RefusalsAndFaults) {
        "lumivant aperture: --coc \"-.03\": not above 0"},
       {{"dof", "50", "1.8", "22", "120", "--coc", "thin"},
        2,
-       "lumivant dof: --coc \"thin\": Redo from start"},
+       "lumivant dof: --coc \"thin\": not a number (Redo from start)"},
       {{"dof", "50", "1.8", "22", "120", "--stops", "4"},
        2,
        "lumivant dof: --stops \"4\": not 1, 2 or 3"},
@@ -145,29 +147,53 @@ TEST(ChartOptionsTest, JsonAndCsvNameTheUnitAndTheCircle) {
   EXPECT_EQ(metres["focal_length_in"], 1.968504);  // the lens keeps its inches
   EXPECT_EQ(metres["required_aperture"], 13.88889);
 
-  // CSV keeps its columns: the unit in words, no circle.
+  // CSV keeps its columns, the unit in words, and adds the focal length in that unit and the
+  // circle after them.
   const SubcommandResult csv =
       RunLine({"aperture", "50", "1.5", "3", "--unit", "m", "--coc", ".03", "--format", "csv"});
   EXPECT_EQ(LinesOf(csv.standard_output),
             (Lines{"focal_length_mm,desired_near_limit,desired_far_limit,focal_length_in,"
-                   "focus_distance,required_aperture,unit",
-                   "50,1.5,3,1.968504,2,13.88889,metres"}));
+                   "focus_distance,required_aperture,unit,focal_length,coc_mm",
+                   "50,1.5,3,1.968504,2,13.88889,metres,.05,.03"}));
   const SubcommandResult rows =
       RunLine({"dof", "50", "2.8", "4", "3", "--unit", "m", "--coc", ".02", "--format", "csv"});
-  EXPECT_EQ(
-      LinesOf(rows.standard_output),
-      (Lines{"focus_distance,unit,aperture,near_limit,far_limit,hyperfocal_distance",
-             "3,metres,2.8,2.811095,3.216123,44.64286", "3,metres,4,2.737226,3.318584,31.25"}));
+  EXPECT_EQ(LinesOf(rows.standard_output),
+            (Lines{"focus_distance,unit,aperture,near_limit,far_limit,hyperfocal_distance,"
+                   "focal_length_mm,coc_mm",
+                   "3,metres,2.8,2.811095,3.216123,44.64286,50,.02",
+                   "3,metres,4,2.737226,3.318584,31.25,50,.02"}));
+  // Under the two-minute rule the circle is an empty field; the focal length follows the unit.
+  struct FocalCase {
+    Arguments arguments;
+    Lines lines;
+  };
+  const FocalCase focal_cases[] = {
+      {{"aperture", "50", "60", "120"}, {"50,60,120,1.968504,80,14.09837,inches,1.968504,"}},
+      {{"aperture", "50", "5", "10", "--unit", "ft"},
+       {"50,5,10,1.968504,6.666667,14.09837,feet,.164042,"}},
+      {{"aperture", "50", "150", "300", "--unit", "cm"},
+       {"50,150,300,1.968504,200,14.32394,centimetres,5,"}},
+      {{"aperture", "50", "1500", "3000", "--unit", "mm"},
+       {"50,1500,3000,1.968504,2000,14.32394,millimetres,50,"}},
+      {{"dof", "50", "16", "16", "120"}, {"120,inches,16,76.55788,277.4191,211.4755,50,"}},
+  };
+  for (const FocalCase& c : focal_cases) {
+    SCOPED_TRACE(c.arguments.back());
+    Arguments arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--format", "csv"});
+    const Lines lines = LinesOf(RunLine(arguments).standard_output);
+    EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), c.lines);
+  }
 }
 
 TEST(ChartOptionsTest, TheRequiredApertureInAUnit) {
   const SubcommandResult result = RunLine({"aperture", "50", "150", "300", "--unit", "cm"});
   ASSERT_EQ(result.status, 0);
   EXPECT_EQ(LinesOf(result.standard_output),
-            (Lines{"", "For a desired near depth of field limit of 150 centimetres",
-                   "and a desired far depth of field limit of 300 centimetres",
+            (Lines{"", "For a desired near depth of field limit of 150 centimeters",
+                   "and a desired far depth of field limit of 300 centimeters",
                    "with your 50 millimeter lens, you must focus on a point",
-                   "that is 200 centimetres away and you must use as your aperture",
+                   "that is 200 centimeters away and you must use as your aperture",
                    "setting f/ 14.32394 "}));
 }
 

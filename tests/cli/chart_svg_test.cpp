@@ -191,7 +191,8 @@ struct AxisScale {
   }
 };
 
-AxisScale ScaleOf(const Element& root) {
+// The texts of the axis's ticks, left to right.
+std::vector<const Element*> TicksOf(const Element& root) {
   std::vector<const Element*> texts;
   root.Collect("text", texts);
   std::vector<const Element*> ticks;
@@ -200,6 +201,11 @@ AxisScale ScaleOf(const Element& root) {
       ticks.push_back(text);
     }
   }
+  return ticks;
+}
+
+AxisScale ScaleOf(const Element& root) {
+  const std::vector<const Element*> ticks = TicksOf(root);
   EXPECT_GE(ticks.size(), 2u);
   if (ticks.size() < 2) return {0, 0, 1, 1};
   const auto value = [](const Element* tick) { return std::strtod(tick->text.c_str(), nullptr); };
@@ -262,6 +268,8 @@ TEST(ChartSvgTest, BandTitlesAreTheChartsRows) {
       {"feet", feet, 9},
       {"metres in third stops", thirds, 23},
       {"no rows", {50, 22, 16, 120}, 0},
+      // Both limits 0: the chart writes a far limit of 0, so the band's title does too.
+      {"a far limit of 0", {50, 16, 16, 1e38f}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -301,6 +309,72 @@ TEST(ChartSvgTest, TheHeadingNamesLensFocusAndCircle) {
     for (const std::string& wanted : c.wanted) {
       EXPECT_NE(all.find(wanted), std::string::npos) << wanted << " in\n" << all;
     }
+  }
+}
+
+// The axis runs from 0 (or the lowest distance) to a step past the farthest finite distance, in
+// the least step of 1, 2 or 5 times a power of ten that cuts that span into at most 8.
+TEST(ChartSvgTest, AxisTicksAreWholeStepsPastTheFarthestDistance) {
+  struct AxisCase {
+    const char* name;
+    DepthOfFieldValues values;
+    std::vector<std::string> ticks;
+  };
+  const AxisCase cases[] = {
+      // Beyond the hyperfocal distance: the focus, 8000, is the farthest finite distance, and
+      // 8 steps of 1000 reach it exactly.
+      {"a step that lands on the farthest distance",
+       {50, 16, 16, 8000},
+       {"0", "1000", "2000", "3000", "4000", "5000", "6000", "7000", "8000", "9000"}},
+      // Far limit 607.5441: an eighth is 75.9, more than 5 x 10, so the step is 100.
+      {"the next power of ten",
+       Worked(120),
+       {"0", "100", "200", "300", "400", "500", "600", "700"}},
+      // Far limit 14.27524 m: an eighth is 1.78, so the step is 2.
+      {"2 x a power of ten",
+       InMetres(Worked(3)),
+       {"0", "2", "4", "6", "8", "10", "12", "14", "16"}},
+      // Far limit 189.7058: an eighth is 23.7, so the step is 50.
+      {"5 x a power of ten", {50, 16, 16, 100}, {"0", "50", "100", "150", "200"}},
+      // From the near limit, -189.7058, to the focus, -100: the axis does not reach 0.
+      {"distances below 0",
+       {50, 16, 16, -100},
+       {"-200", "-180", "-160", "-140", "-120", "-100", "-80"}},
+  };
+  for (const AxisCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Document document = ParseXml(DepthOfFieldSvg(c.values));
+    ASSERT_EQ(document.error, "");
+    std::vector<std::string> ticks;
+    for (const Element* tick : TicksOf(*document.root)) ticks.push_back(tick->text);
+    EXPECT_EQ(ticks, c.ticks);
+  }
+}
+
+// A far limit of 0 is a distance, as on the chart: the band ends there, with no arrow open to
+// the right, which only a far limit of INFINITY has.
+TEST(ChartSvgTest, AFarLimitOfZeroClosesItsBand) {
+  struct OpenCase {
+    const char* name;
+    DepthOfFieldValues values;
+    std::string last_title;
+    bool open;
+  };
+  const OpenCase cases[] = {
+      {"a far limit of 0", {50, 16, 16, 1e38f}, "f/16: 0 to 0 inches", false},
+      {"a far limit of INFINITY", {50, 2.8f, 16, 240}, "f/16: 112.4183 to INFINITY", true},
+  };
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Document document = ParseXml(DepthOfFieldSvg(c.values));
+    ASSERT_EQ(document.error, "");
+    std::vector<const Element*> groups;
+    document.root->Collect("g", groups);
+    ASSERT_FALSE(groups.empty());
+    const Element& last = *groups.back();
+    ASSERT_NE(last.Child("title"), nullptr);
+    EXPECT_EQ(last.Child("title")->text, c.last_title);
+    EXPECT_EQ(last.Child("polygon") != nullptr, c.open);
   }
 }
 

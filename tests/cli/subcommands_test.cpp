@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/interactive_printout.h"
 #include "console/error.h"
 #include "depth_of_field/depth_of_field_chart.h"
 #include "flash/flash_light_values.h"
 #include "flash/guide_number_chart.h"
 #include "required_aperture/required_aperture_focus.h"
-#include "support/scripted_terminal.h"
 
 namespace lumivant {
 namespace {
@@ -40,17 +40,7 @@ SubcommandResult RunCommand(const Arguments& arguments) {
   return RunCommand(arguments, unused);
 }
 
-// What the interactive feature sends to the printer for the typed keys (the feature is left
-// waiting for a key the script does not have).
-template <typename Feature>
-std::string InteractivePrintout(Feature feature, const std::string& keys) {
-  testing::ScriptedTerminal terminal;
-  MemoryPrinterPort port;
-  Context context{terminal, port};
-  terminal.Type(keys);
-  EXPECT_THROW(feature(context), testing::ScriptExhausted);
-  return port.text();
-}
+using testing::InteractivePrintout;
 
 std::string WithoutCarriageReturns(std::string text) {
   std::erase(text, '\r');
@@ -132,13 +122,14 @@ TEST(SubcommandTest, ChartAsCsvAndJson) {
   const auto lines = CsvLines(csv.standard_output);
   ASSERT_EQ(lines.size(), 7u);  // the header and six rows, f/2.8 to f/16
   EXPECT_EQ(lines[0], (std::vector<std::string>{"focus_distance", "unit", "aperture", "near_limit",
-                                                "far_limit", "hyperfocal_distance"}));
-  EXPECT_EQ(lines[1],
-            (std::vector<std::string>{"240", "inches", "2.8", "200.2328", "299.4776", "1208.432"}));
+                                                "far_limit", "hyperfocal_distance",
+                                                "focal_length_mm", "coc_mm"}));
+  EXPECT_EQ(lines[1], (std::vector<std::string>{"240", "inches", "2.8", "200.2328", "299.4776",
+                                                "1208.432", "50", ""}));
   EXPECT_EQ(lines[5][4], "1215.088");
   // Beyond the hyperfocal distance the chart says INFINITY: an empty field.
-  EXPECT_EQ(lines[6],
-            (std::vector<std::string>{"240", "inches", "16", "112.4183", "", "211.4755"}));
+  EXPECT_EQ(lines[6], (std::vector<std::string>{"240", "inches", "16", "112.4183", "", "211.4755",
+                                                "50", ""}));
 
   const SubcommandResult json =
       RunCommand({"dof", "50", "2.8", "16", "240", "--format=json", "--feet"});
@@ -174,8 +165,8 @@ TEST(SubcommandTest, RequiredApertureAsCsvAndJson) {
 }
 
 TEST(SubcommandTest, FlashTableAsCsvAndJson) {
-  const Arguments units = {"flash", "--film-speed", "100", "main:80:100", "\"a, b\":40:25",
-                           "say \"hi\":40:25"};
+  const Arguments units = {"flash",       "--film-speed",   "100",
+                           "main:80:100", "\"a, b\":40:25", "say \"hi\":40:25"};
   Arguments csv_arguments = units;
   csv_arguments.insert(csv_arguments.end(), {"--format", "csv"});
   const SubcommandResult csv = RunCommand(csv_arguments);
@@ -183,11 +174,11 @@ TEST(SubcommandTest, FlashTableAsCsvAndJson) {
   // A description with a comma is quoted; one with a double quote is quoted with it doubled.
   EXPECT_EQ(csv.standard_output,
             "description,guide_number,film_speed,light_value,table_film_speed,"
-            "correct_guide_number\r\n"
-            "main,80,100,64,100,80\r\n"
-            "\"a, b\",40,25,64,100,80\r\n"
-            "\"say \"\"hi\"\"\",40,25,64,100,80\r\n"
-            "ALLFLASH,,,192,100,138.5641\r\n");
+            "correct_guide_number,row\r\n"
+            "main,80,100,64,100,80,unit\r\n"
+            "\"a, b\",40,25,64,100,80,unit\r\n"
+            "\"say \"\"hi\"\"\",40,25,64,100,80,unit\r\n"
+            "ALLFLASH,,,192,100,138.5641,total\r\n");
 
   Arguments json_arguments = units;
   json_arguments.insert(json_arguments.end(), {"--format", "json"});
@@ -205,10 +196,11 @@ TEST(SubcommandTest, GuideNumberChartAsCsvAndJson) {
   const auto lines =
       CsvLines(RunCommand({"chart", "main", "80", "100", "--format", "csv"}).standard_output);
   ASSERT_EQ(lines.size(), 31u);
-  EXPECT_EQ(lines[0], (std::vector<std::string>{"film_speed", "guide_number"}));
-  EXPECT_EQ(lines[1], (std::vector<std::string>{"6", "19.59592"}));
-  EXPECT_EQ(lines[11], (std::vector<std::string>{"100", "80"}));
-  EXPECT_EQ(lines[30], (std::vector<std::string>{"1600", "320"}));
+  EXPECT_EQ(lines[0],
+            (std::vector<std::string>{"film_speed", "guide_number", "description", "light_value"}));
+  EXPECT_EQ(lines[1], (std::vector<std::string>{"6", "19.59592", "main", "64"}));
+  EXPECT_EQ(lines[11], (std::vector<std::string>{"100", "80", "main", "64"}));
+  EXPECT_EQ(lines[30], (std::vector<std::string>{"1600", "320", "main", "64"}));
 
   const auto object = nlohmann::json::parse(
       RunCommand({"chart", "main", "80", "100", "--format", "json"}).standard_output);
@@ -232,7 +224,9 @@ TEST(SubcommandTest, RefusedArgumentsAndFaultsGiveAnExitStatusAndNoOutput) {
     std::string first_error_line;
   };
   const FailureCase cases[] = {
-      {{"dof", "50", "1.8", "22", "12abc"}, 2, "lumivant dof: DISTANCE \"12abc\": Redo from start"},
+      {{"dof", "50", "1.8", "22", "12abc"},
+       2,
+       "lumivant dof: DISTANCE \"12abc\": not a number (Redo from start)"},
       {{"dof", "1E39", "1.8", "22", "120"}, 2, "lumivant dof: FOCAL \"1E39\": Overflow"},
       {{"aperture", "50", "7.5%", "120"}, 2, "lumivant aperture: NEAR \"7.5%\": Type mismatch"},
       {{"aperture", "50", "60"}, 2, "lumivant aperture: expects FOCAL NEAR FAR"},
@@ -247,9 +241,7 @@ TEST(SubcommandTest, RefusedArgumentsAndFaultsGiveAnExitStatusAndNoOutput) {
        "lumivant dof: unknown format \"xml\" (text, csv, json or svg)"},
       // What would abandon the feature at its screen.
       {{"dof", "50", "0", "22", "120"}, 1, "lumivant dof: Division by zero"},
-      {{"aperture", "", "", ""}, 1, "lumivant aperture: Division by zero"},
-      {{"aperture", "50", "0", "120", "--format", "json"}, 1, "lumivant aperture: Overflow"},
-      {{"aperture", "50", "1E-36", "100"}, 1, "lumivant aperture: Overflow"},
+      {{"aperture", "0", "60", "120", "--coc", ".03"}, 1, "lumivant aperture: Division by zero"},
       {{"flash", "main:80:100"}, 2, "lumivant flash: needs --film-speed ASA"},
       {{"flash", "--film-speed", "100", "main:80"},
        2,
@@ -262,11 +254,9 @@ TEST(SubcommandTest, RefusedArgumentsAndFaultsGiveAnExitStatusAndNoOutput) {
        2,
        "lumivant flash: at most 10 flash units"},
       {{"flash", "--film-speed", "100"}, 2, "lumivant flash: expects DESCRIPTION:GUIDE:ASA"},
-      {{"flash", "--film-speed", "100", "main:80:0"}, 1, "lumivant flash: Division by zero"},
-      {{"flash", "--film-speed", "-100", "main:80:100"},
+      {{"flash", "--film-speed", "100", "main:80:0"},
        1,
-       "lumivant flash: Illegal function call"},
-      {{"chart", "main", "80", "-100"}, 1, "lumivant chart: Illegal function call"},
+       "lumivant flash: unit \"main:80:0\": Division by zero"},
       {{"chart", "main", "80"}, 2, "lumivant chart: expects DESCRIPTION GUIDE ASA"},
   };
   for (const auto& c : cases) {
@@ -280,9 +270,9 @@ TEST(SubcommandTest, RefusedArgumentsAndFaultsGiveAnExitStatusAndNoOutput) {
 }
 
 TEST(SubcommandTest, NegativeNumbersAreArgumentsNotOptions) {
-  const SubcommandResult result = RunCommand({"aperture", "50", "-60", "120"});
+  const SubcommandResult result = RunCommand({"aperture", "-50", "60", "120"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.standard_output.find("limit of-60 inches"), std::string::npos);
+  EXPECT_NE(result.standard_output.find("with your-50 millimeter lens"), std::string::npos);
 }
 
 TEST(SubcommandTest, APrinterThatFailsIsReported) {

@@ -41,6 +41,15 @@ check "aperture"                                               a
 check "--printer --no-title --title-png --help --version"      --
 check "--no-title"                                             --no
 check "--feet --unit --coc --stops --format --crlf --printer --help --version" dof --
+check "-h"                                                     dof -h
+check "--feet --coc --stops --format --crlf --printer --help --version" dof --feet --
+check "--coc --crlf"                                           dof --unit m --c
+check "--unit --coc --stops --format --crlf --printer --help --version" dof --unit m --
+check ""                                                       dof --feet --u
+check ""                                                       --no-title ""
+check ""                                                       --version d
+check ""                                                       --title-png "$scratch/title.png" ""
+check "--printer=$scratch/spool.prn"                           dof --printer="$scratch/sp"
 check "--feet --format"                                        dof 50 1.8 --f
 check "--film-speed --format --crlf --printer --help --version" flash main:80:100 --
 check "--format --crlf --printer --help --version"             --printer "$scratch/spool.prn" chart --
@@ -59,7 +68,7 @@ check "--stops"                                                dof --coc .03 --s
 check "dof aperture flash chart"                               help ""
 check "flash"                                                  help f
 check ""                                                       help dof ""
-check "chart"                                                  --no-title ch
+check ""                                                       --no-title ch
 check "dof"                                                    --printer "$scratch/spool.prn" d
 check "$scratch/spool.prn"                                     dof --printer "$scratch/sp"
 check "$scratch/spool.prn"                                     dof --printer = "$scratch/sp"
@@ -69,14 +78,14 @@ check ""                                                       dof 50 1.8 22 ""
 check ""                                                       dof -- --
 check "--feet --unit --coc --stops --format --crlf --printer --help --version" dof -.5 --
 check ""                                                       menu --
-check "--film-speed --format --crlf --printer --help --version" --film-speed -100 flash a:1:1 -
-check "--feet --unit --coc --stops --format --crlf --printer --help --version" --printer --crlf dof -
+check "--film-speed --format --crlf --printer --help -h --version" --film-speed -100 flash a:1:1 -
+check "--feet --unit --coc --stops --format --crlf --printer --help -h --version" --printer --crlf dof -
 
 # The options and formats in the program's usage lines, against the offers.
 usage_options() { grep -o -- '--[a-z][a-z-]*' <<<"$1" | sort -u | tr '\n' ' '; }
-offered_options() { offers "$@" | tr ' ' '\n' | grep -v -e '^--help$' -e '^--version$' | sort -u | tr '\n' ' '; }
+offered_options() { offers "$@" | tr ' ' '\n' | grep -v -e '^--help$' -e '^-h$' -e '^--version$' | sort -u | tr '\n' ' '; }
 program_usage=$("${program[@]}" --colour 2>&1 >/dev/null | sed -n 2p)
-if [[ $(usage_options "$program_usage") != $(offers -- | tr ' ' '\n' | sort -u | tr '\n' ' ') ]]; then
+if [[ $(usage_options "$program_usage") != $(offers -- | tr ' ' '\n' | grep -v '^-h$' | sort -u | tr '\n' ' ') ]]; then
     echo "FAILED: the program's options \"$(usage_options "$program_usage")\" are not what -- offers \"$(offers --)\""
     failures=$((failures + 1))
 fi

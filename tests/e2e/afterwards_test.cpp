@@ -54,7 +54,7 @@ TEST(AfterwardsTest, EachReasonForAnAbandonIsToldOnceTheTerminalIsRestored) {
 }
 
 TEST(AfterwardsTest, NothingIsToldWhenNothingWasAbandoned) {
-  const auto session = StartAtMenu("/dev/null");
+  const auto session = StartAtMenu();
   session->Type("q");
   ASSERT_TRUE(session->WaitForExit().has_value());
   EXPECT_EQ(session->output().find("lumivant:"), std::string::npos);

@@ -94,7 +94,8 @@ const std::string kWorkedChart = "d50\r1.8\r22\r120\r";
 class ChartTest : public ::testing::Test {
  protected:
   // Runs the program up to its main menu, keeping the notice screen as first shown.
-  void Start(const std::string& printer_path = "/dev/null") {
+  // With no printer path, a spool file of the session's own.
+  void Start(const std::string& printer_path = "") {
     SessionOptions options;
     options.printer_path = printer_path;
     session_ = std::make_unique<PtySession>(kProgram, WithoutTitle(options));
@@ -401,6 +402,7 @@ TEST_F(ChartTest, SpoolFileAtTheFileSizeLimitAbandonsToTheNotice) {
 TEST_F(ChartTest, OutOfPaperAsksAgainAfterEveryKey) {
   // Writing to /dev/full fails as a printer out of paper does, and nothing ever fixes it.
   const DeviceNode full("/dev/full");
+  if (!full.unavailable().empty()) GTEST_SKIP() << full.unavailable();
   Start(full.path());
   session().Type(kWorkedChart);
   ASSERT_TRUE(ScreenBecomes(Screen(ChartLines(kWorkedRowsInches))));

@@ -2,10 +2,10 @@
 // mistakes; the printer path given with --printer in a pseudo-terminal.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -73,19 +73,22 @@ std::string WorkedPrintout(const std::string& line_end) {
 
 const std::string kApertureCsvHeader =
     "focal_length_mm,desired_near_limit,desired_far_limit,focal_length_in,focus_distance,"
-    "required_aperture,unit\r\n";
+    "required_aperture,unit,focal_length,coc_mm\r\n";
 
 // Ten units of light value 1: each 10 at ASA 100, all ten together the square root of 1000.
 std::string FlashUnitsCsv(int units) {
   std::string csv =
-      "description,guide_number,film_speed,light_value,table_film_speed,correct_guide_number\r\n";
-  for (int unit = 0; unit < units; ++unit) csv += std::string(1, char('a' + unit)) + ",1,1,1,100,10\r\n";
-  return csv + "ALLFLASH,,,10,100,31.62278\r\n";
+      "description,guide_number,film_speed,light_value,table_film_speed,correct_guide_number,"
+      "row\r\n";
+  for (int unit = 0; unit < units; ++unit)
+    csv += std::string(1, char('a' + unit)) + ",1,1,1,100,10,unit\r\n";
+  return csv + "ALLFLASH,,,10,100,31.62278,total\r\n";
 }
 
 std::vector<std::string> FlashUnitWords(int units) {
   std::vector<std::string> words = {"flash", "--film-speed", "100", "--format=csv"};
-  for (int unit = 0; unit < units; ++unit) words.push_back(std::string(1, char('a' + unit)) + ":1:1");
+  for (int unit = 0; unit < units; ++unit)
+    words.push_back(std::string(1, char('a' + unit)) + ":1:1");
   return words;
 }
 
@@ -112,13 +115,13 @@ TEST(CommandLineTest, CommandLinesWithTheirStatusOutputAndPrintout) {
       {"--printer PATH among the arguments", {"dof", "50", "--printer", "PRINTER", "1.8", "22", "120"}, 0, "", "", crlf_chart},
       {"--printer alone at the end: LUMIVANT_PRINTER", {"dof", "50", "1.8", "22", "120", "--printer"}, 0, "", "", crlf_chart},
       {"--printer alone before an option", {"dof", "--printer", "--crlf", "50", "1.8", "22", "120"}, 0, "", "", crlf_chart},
-      {"--format VALUE", {"aperture", "50", "60", "120", "--format", "csv"}, 0, kApertureCsvHeader + "50,60,120,1.968504,80,14.09837,inches\r\n", ""},
-      {"--format=VALUE before the arguments", {"aperture", "--format=csv", "50", "60", "120"}, 0, kApertureCsvHeader + "50,60,120,1.968504,80,14.09837,inches\r\n", ""},
-      {"a negative number is an argument", {"aperture", "50", "-60", "120", "--format", "csv"}, 0, kApertureCsvHeader + "50,-60,120,1.968504,-240,-42.29511,inches\r\n", ""},
-      {"a negative number without a leading 0", {"aperture", "50", "-.5", "120", "--format", "csv"}, 0, kApertureCsvHeader + "50,-.5,120,1.968504,-1.004184,-3397.707,inches\r\n", ""},
-      {"-- ends the options", {"aperture", "--format", "csv", "--", "50", "-60", "120"}, 0, kApertureCsvHeader + "50,-60,120,1.968504,-240,-42.29511,inches\r\n", ""},
-      {"after --, an option's name is an argument", {"chart", "--", "--feet", "80", "100", "--format=json"}, 2, "", "lumivant chart: expects DESCRIPTION GUIDE ASA\nusage: lumivant chart DESCRIPTION GUIDE ASA [--format text|csv|json] [--crlf] [--printer [PATH]]\n"},
-      {"a chart without rows as CSV is its header", {"dof", "50", "22", "1.8", "120", "--format", "csv"}, 0, "focus_distance,unit,aperture,near_limit,far_limit,hyperfocal_distance\r\n", ""},
+      {"--format VALUE", {"aperture", "50", "60", "120", "--format", "csv"}, 0, kApertureCsvHeader + "50,60,120,1.968504,80,14.09837,inches,1.968504,\r\n", ""},
+      {"--format=VALUE before the arguments", {"aperture", "--format=csv", "50", "60", "120"}, 0, kApertureCsvHeader + "50,60,120,1.968504,80,14.09837,inches,1.968504,\r\n", ""},
+      {"a negative number is an argument", {"aperture", "-50", "60", "120", "--format", "csv"}, 0, kApertureCsvHeader + "-50,60,120,-1.968504,80,-14.09837,inches,-1.968504,\r\n", ""},
+      {"a negative number without a leading 0", {"aperture", "-.5", "60", "120", "--format", "csv"}, 0, kApertureCsvHeader + "-.5,60,120,-1.968504E-02,80,-.1409837,inches,-1.968504E-02,\r\n", ""},
+      {"-- ends the options", {"aperture", "--format", "csv", "--", "-50", "60", "120"}, 0, kApertureCsvHeader + "-50,60,120,-1.968504,80,-14.09837,inches,-1.968504,\r\n", ""},
+      {"after --, an option's name is an argument", {"chart", "--", "--feet", "80", "100", "--format=json"}, 2, "", "lumivant chart: unexpected argument \"--format=json\"\nusage: lumivant chart DESCRIPTION GUIDE ASA [--format text|csv|json] [--crlf] [--printer [PATH]]\n"},
+      {"a chart without rows is refused", {"dof", "50", "22", "1.8", "120", "--format", "csv"}, 2, "", "lumivant dof: WIDEST \"22\" lies above SMALLEST \"1.8\": no aperture to chart (the rows go from WIDEST up to SMALLEST)\n"},
       {"ten flash units", FlashUnitWords(10), 0, FlashUnitsCsv(10), ""},
       {"eleven flash units", FlashUnitWords(11), 2, "", "lumivant flash: at most 10 flash units\n" + kFlashUsage},
       {"unknown option", {"--colour"}, 2, "", "lumivant: unknown option \"--colour\"\n" + kProgramUsage},
@@ -134,11 +137,14 @@ TEST(CommandLineTest, CommandLinesWithTheirStatusOutputAndPrintout) {
       {"the program's printer path missing", {"--printer"}, 2, "", "lumivant: option \"--printer\" needs a value\n" + kProgramUsage},
       {"an empty printer path", {"dof", "50", "1.8", "22", "120", "--printer="}, 2, "", "lumivant dof: option \"--printer\" needs a value\n" + kDofUsage},
       {"a stray argument of the program", {"menu"}, 2, "", "lumivant: unexpected argument \"menu\"\n" + kProgramUsage},
-      {"a stray argument of a subcommand", {"dof", "50", "1.8", "22", "120", "9"}, 2, "", "lumivant dof: expects FOCAL WIDEST SMALLEST DISTANCE\n" + kDofUsage},
-      {"a number that cannot be read", {"aperture", "50", "60", "x"}, 2, "", "lumivant aperture: FAR \"x\": Redo from start\n"},
+      {"a stray argument of a subcommand", {"dof", "50", "1.8", "22", "120", "9"}, 2, "", "lumivant dof: unexpected argument \"9\"\n" + kDofUsage},
+      {"a subcommand's name taken for the printer path", {"--printer", "dof", "50", "8", "8", "120"}, 2, "", "lumivant: --printer took \"dof\" for its printer path; write --printer=PATH, or --printer after the subcommand\n" + kProgramUsage},
+      {"a description that is no text in the locale", {"chart", "caf\xe9", "80", "100", "--format", "json"}, 2, "", "lumivant chart: DESCRIPTION \"caf\\xe9\": not a text in the locale's character set (UTF-8)\n"},
+      {"an empty number", {"dof", "50", "8", "8", ""}, 2, "", "lumivant dof: DISTANCE \"\": empty, not a number\n"},
+      {"a number that cannot be read", {"aperture", "50", "60", "x"}, 2, "", "lumivant aperture: FAR \"x\": not a number (Redo from start)\n"},
       {"a number too large", {"aperture", "1E39", "60", "120"}, 2, "", "lumivant aperture: FOCAL \"1E39\": Overflow\n"},
       {"a number of the wrong type", {"aperture", "50", "7.5%", "120"}, 2, "", "lumivant aperture: NEAR \"7.5%\": Type mismatch\n"},
-      {"values that cannot be worked", {"aperture", "50", "60", "0"}, 1, "", "lumivant aperture: Division by zero\n"},
+      {"values that cannot be worked", {"aperture", "0", "60", "120", "--coc", ".03"}, 1, "", "lumivant aperture: Division by zero\n"},
       {"a printer that cannot be written", {"aperture", "50", "60", "120", "--printer", "DIRECTORY"}, 1, "", "lumivant aperture: printer DIRECTORY: Device unavailable (Is a directory)\n"},
   };
   // clang-format on
@@ -146,7 +152,8 @@ TEST(CommandLineTest, CommandLinesWithTheirStatusOutputAndPrintout) {
   TemporaryDirectory directory;
   setenv("LUMIVANT_PRINTER", spool.path.c_str(), 1);
   const auto placed = [&](std::string text) {
-    for (const auto& [name, path] : {std::pair{"PRINTER", spool.path}, {"DIRECTORY", directory.path}}) {
+    for (const auto& [name, path] :
+         {std::pair{"PRINTER", spool.path}, {"DIRECTORY", directory.path}}) {
       for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name)) {
         text.replace(at, std::string(name).size(), path);
       }
@@ -166,6 +173,103 @@ TEST(CommandLineTest, CommandLinesWithTheirStatusOutputAndPrintout) {
     EXPECT_EQ(spool.Contents(), c.printed);
   }
   unsetenv("LUMIVANT_PRINTER");
+}
+
+// The screens and the subcommands print a description in one character set: code page 437, or
+// UTF-8 where LUMIVANT_PRINTER_CHARSET asks for it. Standard output is in the locale's set.
+TEST(CommandLineTest, PrintoutsOfScreensAndSubcommandsShareTheirCharacterSet) {
+  struct CharsetCase {
+    const char* charset;  // nullptr: unset
+    std::string description;
+  };
+  const CharsetCase cases[] = {
+      {nullptr, "Blitzger\x84t"},
+      {"cp437", "Blitzger\x84t"},
+      {"utf-8", "Blitzger\xc3\xa4t"},
+      {"UTF8", "Blitzger\xc3\xa4t"},
+  };
+  const std::string start = "\r\n\r\n";
+  for (const CharsetCase& c : cases) {
+    SCOPED_TRACE(c.charset == nullptr ? "unset" : c.charset);
+    if (c.charset == nullptr) {
+      unsetenv("LUMIVANT_PRINTER_CHARSET");
+    } else {
+      setenv("LUMIVANT_PRINTER_CHARSET", c.charset, 1);
+    }
+    SpoolFile command_line;
+    const CapturedRun run = RunWithoutTerminal(
+        kProgram, {"chart", "Blitzger\xc3\xa4t", "80", "100", "--printer", command_line.path});
+    EXPECT_EQ(WEXITSTATUS(run.wait_status), 0) << run.standard_error;
+    EXPECT_TRUE(command_line.Contents().starts_with(start + c.description + " flash  "))
+        << command_line.Contents().substr(0, 40);
+
+    SpoolFile screens;
+    SessionOptions options;
+    options.printer_path = screens.path;
+    options.arguments = {"--no-title"};
+    PtySession session(kProgram, options);
+    ASSERT_TRUE(session.WaitForText("press any key"));
+    session.Type(" cBlitzger\xc3\xa4t\r80\r100\r");
+    ASSERT_TRUE(session.WaitForText("(P)rint above results"));
+    session.Type("p");
+    session.WaitUntil([&] { return screens.Contents().ends_with("320 \r\n"); });
+    EXPECT_EQ(screens.Contents(), command_line.Contents());
+  }
+  unsetenv("LUMIVANT_PRINTER_CHARSET");
+  // Standard output is in the locale's character set, whatever the printer's.
+  const CapturedRun text =
+      RunWithoutTerminal(kProgram, {"chart", "Blitzger\xc3\xa4t", "80", "100"});
+  EXPECT_TRUE(text.standard_output.starts_with("\n\nBlitzger\xc3\xa4t flash  "));
+  // A name the program does not know is refused, and nothing is printed.
+  setenv("LUMIVANT_PRINTER_CHARSET", "latin1", 1);
+  SpoolFile refused;
+  const CapturedRun unknown =
+      RunWithoutTerminal(kProgram, {"chart", "main", "80", "100", "--printer", refused.path});
+  EXPECT_EQ(WEXITSTATUS(unknown.wait_status), 2);
+  EXPECT_EQ(unknown.standard_error,
+            "lumivant: LUMIVANT_PRINTER_CHARSET \"latin1\": not cp437 or utf-8\n");
+  EXPECT_EQ(refused.Contents(), "");
+  // The screens refuse it before they start; the subcommands where they print.
+  const CapturedRun screens = RunWithoutTerminal(kProgram, {"--no-title"});
+  EXPECT_EQ(WEXITSTATUS(screens.wait_status), 2);
+  EXPECT_EQ(screens.standard_error, unknown.standard_error);
+  EXPECT_EQ(WEXITSTATUS(RunWithoutTerminal(kProgram, {"chart", "main", "80", "100"}).wait_status),
+            0);
+  unsetenv("LUMIVANT_PRINTER_CHARSET");
+}
+
+// In a Latin-1 locale the byte \xe9 is an é: read as one, written back as one on standard
+// output, printed in the printer's character set. The locale is made for the test with
+// localedef, in a folder of its own (LOCPATH).
+TEST(CommandLineTest, ArgumentsInALocaleOfAnotherCharacterSet) {
+  TemporaryDirectory locales;
+  const std::string made =
+      "localedef -i en_US -f ISO-8859-1 " + locales.path + "/en_US.ISO-8859-1 >/dev/null 2>&1";
+  ASSERT_EQ(std::system(made.c_str()), 0) << made;
+  setenv("LOCPATH", locales.path.c_str(), 1);
+  setenv("LC_ALL", "en_US.ISO-8859-1", 1);
+  const CapturedRun json =
+      RunWithoutTerminal(kProgram, {"chart", "caf\xe9", "80", "100", "--format", "json"});
+  const CapturedRun csv =
+      RunWithoutTerminal(kProgram, {"chart", "caf\xe9", "80", "100", "--format", "csv"});
+  const CapturedRun text = RunWithoutTerminal(kProgram, {"chart", "caf\xe9", "80", "100"});
+  const CapturedRun control = RunWithoutTerminal(kProgram, {"chart", "caf\x9b", "80", "100"});
+  SpoolFile printer;
+  const CapturedRun printed =
+      RunWithoutTerminal(kProgram, {"chart", "caf\xe9", "80", "100", "--printer", printer.path});
+  unsetenv("LC_ALL");
+  unsetenv("LOCPATH");
+  EXPECT_EQ(WEXITSTATUS(json.wait_status), 0) << json.standard_error;
+  // JSON in ASCII, which every set writes alike.
+  EXPECT_NE(json.standard_output.find("\"description\": \"caf\\u00e9\""), std::string::npos)
+      << json.standard_output;
+  EXPECT_NE(csv.standard_output.find("\r\n6,19.59592,caf\xe9,64\r\n"), std::string::npos);
+  EXPECT_TRUE(text.standard_output.starts_with("\n\ncaf\xe9 flash ")) << text.standard_output;
+  EXPECT_EQ(WEXITSTATUS(control.wait_status), 2);
+  EXPECT_EQ(control.standard_error,
+            "lumivant chart: DESCRIPTION \"caf\\x9b\": a control character (\\x9b)\n");
+  EXPECT_EQ(WEXITSTATUS(printed.wait_status), 0);
+  EXPECT_TRUE(printer.Contents().starts_with("\r\n\r\ncaf\x82 flash "));
 }
 
 TEST(CommandLineTest, HelpInThreeFormsIsOneText) {
@@ -189,8 +293,12 @@ TEST(CommandLineTest, HelpInThreeFormsIsOneText) {
 // Output that cannot be written is a failure with the system's reason, never a silent success.
 TEST(CommandLineTest, StandardOutputThatCannotBeWrittenExitsOne) {
   for (const std::vector<std::string>& words :
-       {std::vector<std::string>{"--help"}, {"--version"}, {"help", "dof"}, {"help"},
-        {"dof", "50", "1.8", "22", "120"}, {"chart", "main", "80", "100", "--format", "json"}}) {
+       {std::vector<std::string>{"--help"},
+        {"--version"},
+        {"help", "dof"},
+        {"help"},
+        {"dof", "50", "1.8", "22", "120"},
+        {"chart", "main", "80", "100", "--format", "json"}}) {
     SCOPED_TRACE(words.front());
     const CapturedRun run = RunWithoutTerminal(kProgram, words, "/dev/full");
     ASSERT_TRUE(WIFEXITED(run.wait_status));

@@ -88,6 +88,20 @@ TEST_F(CupsTest, RawQueueGetsTheSameBytes) {
   EXPECT_EQ(documents[0], WorkedPrintout());
 }
 
+// "cups:" with no name prints to the scheduler's default destination.
+TEST_F(CupsTest, AnEmptyQueueNameIsTheDefaultDestination) {
+  ASSERT_TRUE(scheduler_.AddQueue("Office"));
+  ASSERT_TRUE(scheduler_.Client("lpadmin -d Office >/dev/null 2>&1"));
+  Start("cups:");
+  session().Type(kWorkedChart);
+  ASSERT_TRUE(session().WaitForText("Select:"));
+  session().Type("p");
+  const std::vector<std::string> documents = Documents("Office", 1);
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(documents[0], WorkedPrintout());
+  EXPECT_TRUE(scheduler_.Documents("Chart").empty());
+}
+
 TEST(CupsFailureTest, QueuesThatCannotPrintAbandonToTheNoticeScreen) {
   struct Case {
     const char* name;
@@ -97,6 +111,8 @@ TEST(CupsFailureTest, QueuesThatCannotPrintAbandonToTheNoticeScreen) {
   };
   const std::vector<Case> cases = {
       {"no such queue", "cups:Missing", [](PrivateScheduler&) {}, std::chrono::milliseconds(3000)},
+      {"queues, but no default destination", "cups:", [](PrivateScheduler&) {},
+       std::chrono::milliseconds(3000)},
       {"queue not accepting jobs", "cups:Chart",
        [](PrivateScheduler& scheduler) { scheduler.Client("cupsreject Chart"); },
        std::chrono::milliseconds(3000)},

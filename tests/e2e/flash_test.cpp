@@ -32,8 +32,8 @@ const std::string kProgram = LUMIVANT_BINARY;
 
 class FlashTest : public ::testing::Test {
  protected:
-  // Runs the program up to its main menu.
-  void Start(const std::string& printer_path = "/dev/null") {
+  // Runs the program up to its main menu (printing to a spool file of the session's own).
+  void Start(const std::string& printer_path = "") {
     SessionOptions options;
     options.arguments = {"--no-title"};
     options.printer_path = printer_path;

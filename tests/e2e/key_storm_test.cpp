@@ -229,6 +229,9 @@ class KeyStorm {
  public:
   KeyStorm(unsigned seed, long keys) : keys_(seed), total_keys_(keys) {}
 
+  // Why the storm cannot run, or nothing.
+  const std::string& unavailable() const { return full_.unavailable(); }
+
   void Run() {
     const auto started = Clock::now();
     while (keys_sent_ < total_keys_ && !::testing::Test::HasFatalFailure()) RunOnce();
@@ -254,7 +257,6 @@ class KeyStorm {
     const auto kind = static_cast<PrinterKind>(keys_.Between(0, 3));
     SCOPED_TRACE(std::string("run ") + std::to_string(runs_) + ", printer " + NameOf(kind));
     const std::string before = spool_.Contents();
-    const DeviceNode full("/dev/full");
     SessionOptions options;
     options.arguments = {"--no-title"};
     // A shorter escape delay than the program's own keeps the storm quick; every burst is
@@ -262,7 +264,7 @@ class KeyStorm {
     options.environment = {"ESCDELAY=10"};
     options.rows = kRows + 1;
     options.columns = kColumns + 1;
-    options.printer_path = kind == PrinterKind::OutOfPaper ? full.path()
+    options.printer_path = kind == PrinterKind::OutOfPaper ? full_.path()
                            : kind == PrinterKind::Missing  ? "/nonexistent-lumivant-printer/printer"
                                                            : spool_.path;
     std::size_t limit = 0;
@@ -423,6 +425,7 @@ class KeyStorm {
   bool outside_reported_ = false;
   int tallies_[std::size(kTallied)] = {};
   SpoolFile spool_;
+  const DeviceNode full_{"/dev/full"};  // the printer that is always out of paper
 };
 
 TEST(KeyStormTest, RandomKeysNeitherBreakTheScreenNorTheProgramNorThePrintout) {
@@ -431,6 +434,7 @@ TEST(KeyStormTest, RandomKeysNeitherBreakTheScreenNorTheProgramNorThePrintout) {
   SCOPED_TRACE("key storm seed " + std::to_string(seed) +
                " (LUMIVANT_STORM_SEED=" + std::to_string(seed) + " repeats it)");
   KeyStorm storm(seed, keys);
+  if (!storm.unavailable().empty()) GTEST_SKIP() << storm.unavailable();
   storm.Run();
   storm.Report(seed);
 }

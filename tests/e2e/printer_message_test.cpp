@@ -23,6 +23,7 @@ std::string Picture(const std::vector<std::string>& rows) {
 
 TEST(PrinterMessageTest, CtrlCAtTheMessageBreaksOutWithStatusZero) {
   const DeviceNode full("/dev/full");
+  if (!full.unavailable().empty()) GTEST_SKIP() << full.unavailable();
   SessionOptions options;
   options.arguments = {"--no-title"};
   options.printer_path = full.path();

@@ -19,7 +19,8 @@ namespace lumivant::e2e {
 inline const std::string kWorkedChartKeys = "d50\r1.8\r22\r120\r";
 inline const std::string kPrinterMessage = "Printer error-correct and press any key";
 
-inline std::unique_ptr<PtySession> StartAtMenu(const std::string& printer_path) {
+// With no printer path, a spool file of the session's own.
+inline std::unique_ptr<PtySession> StartAtMenu(const std::string& printer_path = "") {
   SessionOptions options;
   options.arguments = {"--no-title"};
   options.printer_path = printer_path;

@@ -3,9 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,27 @@ void AppendUtf8(std::string& text, std::uint32_t c) {
   }
 }
 
+// A new pseudo-terminal of `size`: its master in `master`, its slave the result. Both are
+// closed on exec, so that no program a test runs holds an end of another session's terminal
+// (which would keep that terminal open after its own program has ended).
+int OpenTerminal(int& master, const winsize& size) {
+  master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  char name[64];
+  int slave = -1;
+  if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 &&
+      ptsname_r(master, name, sizeof name) == 0) {
+    slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  }
+  if (slave < 0) {
+    const std::string cause = std::strerror(errno);
+    if (master >= 0) close(master);
+    master = -1;
+    throw std::runtime_error("pseudo-terminal: " + cause);
+  }
+  ioctl(slave, TIOCSWINSZ, &size);
+  return slave;
+}
+
 }  // namespace
 
 SessionOptions WithoutTitle(SessionOptions options) {
@@ -83,6 +105,14 @@ SessionOptions WithoutTitle(SessionOptions options) {
 
 PtySession::PtySession(const std::string& program, SessionOptions options)
     : rows_(options.rows), columns_(options.columns) {
+  if (options.printer_path.empty()) options.printer_path = directory_.path + "/printout.prn";
+  // A program built to count its coverage writes its counters when it ends; under a file-size
+  // limit they would be cut short, and every later program would merge its own counts into the
+  // damaged files. Such a run's counters go to the session's directory, and go with it.
+  rlimit file_size{};
+  if (getrlimit(RLIMIT_FSIZE, &file_size) == 0 && file_size.rlim_cur != RLIM_INFINITY) {
+    options.environment.push_back("GCOV_PREFIX=" + directory_.path + "/counters");
+  }
   std::vector<std::string> arguments = {program};
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> environment = ChildEnvironment(options);
@@ -92,9 +122,21 @@ PtySession::PtySession(const std::string& program, SessionOptions options)
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+  const int slave = OpenTerminal(master_, size);
+  pid_ = fork();
+  if (pid_ < 0) {
+    const std::string cause = std::strerror(errno);
+    close(slave);
+    close(master_);
+    throw std::runtime_error("fork: " + cause);
+  }
   if (pid_ == 0) {
+    // The terminal becomes the program's own, as a terminal window's is: a session of its own,
+    // the terminal its controlling terminal and its standard input, output and error. The
+    // copies on 0 to 2 stay open across the exec; every other end of a terminal is closed.
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(slave, descriptor);
     // A fresh start, as from a terminal window: whatever the test runner ignores or blocks
     // (a background job ignores SIGINT) is not passed on.
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
@@ -106,6 +148,7 @@ PtySession::PtySession(const std::string& program, SessionOptions options)
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  close(slave);
 
   vterm_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vterm_, 1);
@@ -364,37 +407,57 @@ void ExpectEndedCleanly(PtySession& session) {
 }
 
 CapturedRun RunWithoutTerminal(const std::string& program, std::vector<std::string> arguments,
-                               const std::string& standard_output_path) {
+                               const std::string& standard_output_path, milliseconds deadline) {
+  // Closed on exec, as every descriptor of the harness: the program gets only its own copies.
   int output_pipe[2];
   int error_pipe[2];
-  if (pipe(output_pipe) != 0 || pipe(error_pipe) != 0) throw std::runtime_error("pipe");
+  if (pipe2(output_pipe, O_CLOEXEC) != 0 || pipe2(error_pipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe");
+  }
   arguments.insert(arguments.begin(), program);
   std::vector<char*> argv = Pointers(arguments);
   const pid_t pid = fork();
   if (pid == 0) {
-    const int null_input = open("/dev/null", O_RDONLY);
+    const int null_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
     dup2(null_input, STDIN_FILENO);
     dup2(standard_output_path.empty() ? output_pipe[1]
-                                      : open(standard_output_path.c_str(), O_WRONLY),
+                                      : open(standard_output_path.c_str(), O_WRONLY | O_CLOEXEC),
          STDOUT_FILENO);
     dup2(error_pipe[1], STDERR_FILENO);
-    close(output_pipe[0]);
-    close(error_pipe[0]);
     execv(argv[0], argv.data());
     _exit(127);
   }
   close(output_pipe[1]);
   close(error_pipe[1]);
   CapturedRun run;
-  // Both pipes are small and the program writes little: read them one after the other.
-  for (auto [descriptor, text] : {std::pair{output_pipe[0], &run.standard_output},
-                                  std::pair{error_pipe[0], &run.standard_error}}) {
-    char buffer[1024];
-    ssize_t count = 0;
-    while ((count = read(descriptor, buffer, sizeof buffer)) > 0) {
-      text->append(buffer, static_cast<std::size_t>(count));
+  // Both pipes at once, until the program has closed them or the deadline has passed: a
+  // program that hangs is killed, and the run says so.
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  pollfd pipes[2] = {{output_pipe[0], POLLIN, 0}, {error_pipe[0], POLLIN, 0}};
+  std::string* texts[2] = {&run.standard_output, &run.standard_error};
+  while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
+    const auto left =
+        std::chrono::duration_cast<milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      run.timed_out = true;
+      kill(pid, SIGKILL);
+      break;
     }
-    close(descriptor);
+    if (poll(pipes, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (pipes[i].fd < 0 || pipes[i].revents == 0) continue;
+      char buffer[1024];
+      const ssize_t count = read(pipes[i].fd, buffer, sizeof buffer);
+      if (count > 0) {
+        texts[i]->append(buffer, static_cast<std::size_t>(count));
+      } else if (count == 0 || errno != EINTR) {
+        close(pipes[i].fd);
+        pipes[i].fd = -1;  // poll passes over it
+      }
+    }
+  }
+  for (const pollfd& pipe_end : pipes) {
+    if (pipe_end.fd >= 0) close(pipe_end.fd);
   }
   waitpid(pid, &run.wait_status, 0);
   return run;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/scratch_files.h"
+
 namespace lumivant::e2e {
 
 using std::chrono::milliseconds;
@@ -22,8 +24,9 @@ struct SessionOptions {
   std::vector<std::string> arguments;
   int rows = 25;
   int columns = 80;
-  // LUMIVANT_PRINTER for the program.
-  std::string printer_path = "/dev/null";
+  // LUMIVANT_PRINTER for the program; empty: a spool file of the session's own, in a directory
+  // it removes when it ends, so that no test prints to a system path unless it asks to.
+  std::string printer_path;
   // Changes to the environment: "NAME=value" sets, a bare "NAME" removes.
   std::vector<std::string> environment;
 };
@@ -112,6 +115,7 @@ class PtySession {
 
   int rows_;
   int columns_;
+  TemporaryDirectory directory_;  // the session's own, for its printer and what it keeps aside
   int master_ = -1;
   int slave_ = -1;  // opened by the first UnreadInput, to look at the program's input queue
   bool output_ended_ = false;  // every process holding the terminal has closed it
@@ -137,9 +141,11 @@ struct CapturedRun {
   int wait_status = -1;
   std::string standard_output;
   std::string standard_error;
+  bool timed_out = false;  // killed, still running at the deadline
 };
 // With `standard_output_path`, standard output is that file (/dev/full) instead of a pipe.
 CapturedRun RunWithoutTerminal(const std::string& program, std::vector<std::string> arguments,
-                               const std::string& standard_output_path = "");
+                               const std::string& standard_output_path = "",
+                               milliseconds deadline = milliseconds(30000));
 
 }  // namespace lumivant::e2e

@@ -6,16 +6,19 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
 namespace lumivant::e2e {
 
-// An empty directory of the test's own, removed with whatever was put in it.
+// An empty directory of the test's own, removed with whatever was put in it. One that cannot
+// be made fails the test: its paths would otherwise stand at the root of the file system.
 struct TemporaryDirectory {
   TemporaryDirectory() {
     char name[] = "/tmp/lumivant-e2e-dir-XXXXXX";
-    if (mkdtemp(name) != nullptr) path = name;
+    if (mkdtemp(name) == nullptr) throw std::runtime_error("no temporary directory");
+    path = name;
   }
   ~TemporaryDirectory() {
     std::error_code ignored;

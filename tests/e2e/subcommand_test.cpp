@@ -35,8 +35,10 @@ TEST(SubcommandProgramTest, ErrorsGoToStandardErrorWithTheirStatus) {
     std::string error;
   };
   const ErrorCase cases[] = {
-      {{"aperture", "50", "60", "x"}, 2, "lumivant aperture: FAR \"x\": Redo from start\n"},
-      {{"aperture", "50", "60", "0"}, 1, "lumivant aperture: Division by zero\n"},
+      {{"aperture", "50", "60", "x"},
+       2,
+       "lumivant aperture: FAR \"x\": not a number (Redo from start)\n"},
+      {{"aperture", "0", "60", "120", "--coc", ".03"}, 1, "lumivant aperture: Division by zero\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
@@ -45,6 +47,29 @@ TEST(SubcommandProgramTest, ErrorsGoToStandardErrorWithTheirStatus) {
     EXPECT_EQ(WEXITSTATUS(run.wait_status), c.status);
     EXPECT_EQ(run.standard_output, "");
     EXPECT_EQ(run.standard_error, c.error);
+  }
+}
+
+// A lone "-" is no option but an argument, as a minus sign followed by a digit is: here the
+// unit's description. The run is bounded, so that a parser stuck on the word fails the test.
+TEST(SubcommandProgramTest, ALoneMinusSignIsAnArgument) {
+  struct DashCase {
+    std::vector<std::string> arguments;
+    std::string output_start;
+  };
+  const DashCase cases[] = {
+      {{"chart", "-", "80", "100"},
+       "\n\n- flash                     ABSOLUTE LIGHT VALUE =  64 \n"},
+      {{"chart", "-", "80", "100", "--format", "json"}, "{\n  \"description\": \"-\",\n"},
+  };
+  for (const DashCase& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const CapturedRun run = RunWithoutTerminal(kProgram, c.arguments, "", milliseconds(5000));
+    ASSERT_FALSE(run.timed_out) << "still running after 5 seconds";
+    ASSERT_TRUE(WIFEXITED(run.wait_status));
+    EXPECT_EQ(WEXITSTATUS(run.wait_status), 0);
+    EXPECT_TRUE(run.standard_output.starts_with(c.output_start)) << run.standard_output;
+    EXPECT_EQ(run.standard_error, "");
   }
 }
 

@@ -208,6 +208,12 @@ TEST(FlashLightValuesTest, ErrorsAbandonTheFeature) {
       // Each light value fits; their sum does not.
       {"a total beyond the single range",
        Unit("a", "1.7E19", "1") + "e" + Unit("b", "1.7E19", "1") + "c1\r", kOverflow},
+      // The one row shown has a root at -1; the sum past the unit of 0 overflows where it is
+      // stored, before its root would fail.
+      {"a total beyond the single range at a negative film speed",
+       Unit("a", "1", "-1") + "e" + Unit("b", "0", "1") + "e" + Unit("c", "1.5E19", "1") + "e" +
+           Unit("d", "1.5E19", "1") + "c-1\r",
+       kOverflow},
       {"a negative light value at a positive film speed", Unit("main", "80", "-100") + "c100\r",
        kIllegalFunctionCall},
       {"a negative table film speed", kMain + "c-100\r", kIllegalFunctionCall},

@@ -87,15 +87,17 @@ class ScopedEnvironment {
 };
 
 // A private node for a system character device (1,3 is the null device, 1,7 the full one), so
-// that the lock the printer takes is not on the node every program shares. Falls back to the
-// shared node where nodes cannot be made.
-std::string CharacterDeviceNode(const TemporaryDirectory& directory, const char* shared_path) {
+// that the lock the printer takes is not on the node every program shares, and no test's
+// printer is ever a system path. Empty where nodes cannot be made (only root can make them).
+std::string CharacterDeviceNode(const TemporaryDirectory& directory, const char* system_path) {
   struct stat info {};
-  if (::stat(shared_path, &info) != 0) return shared_path;
-  const fs::path node = directory.path() / fs::path(shared_path).filename();
-  if (::mknod(node.c_str(), S_IFCHR | 0600, info.st_rdev) != 0) return shared_path;
+  if (::stat(system_path, &info) != 0 || !S_ISCHR(info.st_mode)) return "";
+  const fs::path node = directory.path() / fs::path(system_path).filename();
+  if (::mknod(node.c_str(), S_IFCHR | 0600, info.st_rdev) != 0) return "";
   return node.string();
 }
+
+constexpr char kNoDeviceNode[] = "device nodes of the test's own can only be made as root";
 
 struct ErrnoCase {
   const char* name;
@@ -325,7 +327,9 @@ TEST(PrinterDeviceTest, PrinterStatementsReachTheSpoolFile) {
 
 TEST(PrinterDeviceTest, CharacterDeviceIsWrittenDirectly) {
   TemporaryDirectory directory;
-  PrinterDevice printer(CharacterDeviceNode(directory, "/dev/null"));
+  const std::string node = CharacterDeviceNode(directory, "/dev/null");
+  if (node.empty()) GTEST_SKIP() << kNoDeviceNode;
+  PrinterDevice printer(node);
   printer.Open();
   EXPECT_EQ(RaisedCode([&] {
               for (char c : std::string("ABC\r\n")) printer.Write(static_cast<std::uint8_t>(c));
@@ -372,6 +376,7 @@ TEST(PrinterDeviceTest, PrinterPortReportsPaperOutWhileHeldAndIsPutBackAsFound) 
   };
   TemporaryDirectory directory;
   const std::string node = CharacterDeviceNode(directory, "/dev/null");
+  if (node.empty()) GTEST_SKIP() << kNoDeviceNode;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FakeAbortFlag flag(c.reports, c.settable);
@@ -432,7 +437,9 @@ TEST(PrinterDeviceTest, PseudoTerminalThatRefusesTheAbortFlagIsStillPrintedTo) {
 
 TEST(PrinterDeviceTest, FullDeviceIsOutOfPaperOnWrite) {
   TemporaryDirectory directory;
-  PrinterDevice printer(CharacterDeviceNode(directory, "/dev/full"));
+  const std::string node = CharacterDeviceNode(directory, "/dev/full");
+  if (node.empty()) GTEST_SKIP() << kNoDeviceNode;
+  PrinterDevice printer(node);
   EXPECT_EQ(RaisedCode([&] { printer.Open(); }), std::nullopt);
   EXPECT_EQ(RaisedCode([&] { printer.Write('A'); }), kOutOfPaper);
   // Still open: the same report again, as a printer still without paper gives.
@@ -580,6 +587,7 @@ std::pair<std::string, int> SignalWhilePrinting(const std::string& node, int sig
 TEST(PrinterDeviceTest, SignalThatEndsTheProgramPutsThePortFlagBackFirst) {
   TemporaryDirectory directory;
   const std::string node = CharacterDeviceNode(directory, "/dev/null");
+  if (node.empty()) GTEST_SKIP() << kNoDeviceNode;
   for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
     for (const bool own_handler : {false, true}) {
       SCOPED_TRACE(std::string(sigabbrev_np(signal_number)) +

@@ -39,24 +39,24 @@ TEST(RequiredApertureUnitsTest, TypedAndWrittenInTheUnit) {
       {DistanceUnit::Metres,
        1.5f,
        3,
-       {"For a desired near depth of field limit of 1.5 metres",
-        "and a desired far depth of field limit of 3 metres",
+       {"For a desired near depth of field limit of 1.5 meters",
+        "and a desired far depth of field limit of 3 meters",
         "with your 50 millimeter lens, you must focus on a point",
-        "that is 2 metres away and you must use as your aperture", "setting f/ 14.32394 "}},
+        "that is 2 meters away and you must use as your aperture", "setting f/ 14.32394 "}},
       {DistanceUnit::Centimetres,
        150,
        300,
-       {"For a desired near depth of field limit of 150 centimetres",
-        "and a desired far depth of field limit of 300 centimetres",
+       {"For a desired near depth of field limit of 150 centimeters",
+        "and a desired far depth of field limit of 300 centimeters",
         "with your 50 millimeter lens, you must focus on a point",
-        "that is 200 centimetres away and you must use as your aperture", "setting f/ 14.32394 "}},
+        "that is 200 centimeters away and you must use as your aperture", "setting f/ 14.32394 "}},
       {DistanceUnit::Millimetres,
        1500,
        3000,
-       {"For a desired near depth of field limit of 1500 millimetres",
-        "and a desired far depth of field limit of 3000 millimetres",
+       {"For a desired near depth of field limit of 1500 millimeters",
+        "and a desired far depth of field limit of 3000 millimeters",
         "with your 50 millimeter lens, you must focus on a point",
-        "that is 2000 millimetres away and you must use as your aperture", "setting f/ 14.32394 "}},
+        "that is 2000 millimeters away and you must use as your aperture", "setting f/ 14.32394 "}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(DistanceUnitSymbol(c.unit)));
@@ -90,7 +90,7 @@ TEST(RequiredApertureUnitsTest, ACircleOfConfusionInMillimetres) {
     const Lines printed = PrintedLines(values);
     ASSERT_EQ(printed.size(), 7u);
     EXPECT_EQ(printed[5], "setting f/" + std::string(c.aperture) + " ");
-    EXPECT_EQ(printed[6], "with a circle of confusion of .03 millimetres");
+    EXPECT_EQ(printed[6], "with a circle of confusion of .03 millimeters");
   }
 }
 

@@ -209,5 +209,52 @@ TEST(FitCellTest, ThinLinesAndEdgesKeepTheirColours) {
   }
 }
 
+// A cell of black and warm white pixels, from 8 rows of 4: '#' warm white, '.' black.
+std::unique_ptr<PictureFrame> CellOf(const std::array<const char*, 8>& rows) {
+  auto frame = std::make_unique<PictureFrame>();
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 4; ++x) frame->SetPixel(x, y, rows[y][x] == '#' ? 3 : 0);
+  }
+  return frame;
+}
+
+// A block symbol stands for its pixels while at most a quarter of them (8) show in the wrong
+// colour; a cell that every block gets more wrong is a pattern, shown by its tone as a shade.
+TEST(FitCellTest, MoreThanEightPixelsOffTheBestBlockMakeAShade) {
+  struct Case {
+    const char* what;
+    std::array<const char*, 8> rows;
+    char32_t symbol;
+    std::uint8_t ink, paper;
+  };
+  const Case cases[] = {
+      // The lower half block, the best of the blocks, has the 8 pixels of the diagonals wrong.
+      {"8 pixels off the lower half",
+       {".###", "#.##", "##.#", "###.", "#...", ".#..", "..#.", "...#"},
+       U'\u2584',
+       0,
+       3},
+      // One black pixel more above: 9 wrong in the lower half, and in every other block more.
+      {"9 pixels off the lower half",
+       {".###", "#..#", "##.#", "###.", "#...", ".#..", "..#.", "...#"},
+       U'\u2592',
+       0,
+       3},
+      // Every block has half the pixels of a checkerboard wrong.
+      {"a checkerboard, 16 pixels off any block",
+       {".#.#", "#.#.", ".#.#", "#.#.", ".#.#", "#.#.", ".#.#", "#.#."},
+       U'\u2592',
+       0,
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PictureCell cell = FitCell(*CellOf(c.rows), 0, 0, true);
+    EXPECT_EQ(static_cast<std::uint32_t>(cell.symbol), static_cast<std::uint32_t>(c.symbol));
+    EXPECT_EQ(cell.ink, c.ink);
+    EXPECT_EQ(cell.paper, c.paper);
+  }
+}
+
 }  // namespace
 }  // namespace lumivant
