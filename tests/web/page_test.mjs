@@ -277,6 +277,22 @@ test("a tap on the console gives the keys to the page's text area, for a phone's
   });
 });
 
+test("an input method's character counts once it is composed, not while it is", async () => {
+  await WithPage(async (session) => {
+    await session.type("gx");
+    await session.untilText("Enter a verbal description of your flash: x");
+    const client = await session.page.createCDPSession();
+    // A dead key or an input method: the letter stands composing, then the accented one.
+    await client.send("Input.imeSetComposition", { text: "\u00B4", selectionStart: 1, selectionEnd: 1 });
+    await client.send("Input.imeSetComposition", { text: "\u00B4e", selectionStart: 2, selectionEnd: 2 });
+    await client.send("Input.insertText", { text: "\u00E9" });
+    await client.detach();
+    await AssertScreen(session, [" ".repeat(9) + "Enter a verbal description of your flash: x\u00E9"], 9);
+    await session.type("\r80\r100\r");
+    await session.untilText("The ABSOLUTE LIGHT VALUE for your x\u00E9 flash is  64");
+  });
+});
+
 test("an entry that is not a number is answered with Redo from start", async () => {
   await WithPage(async (session) => {
     await session.type("d5x\r");
