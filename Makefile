@@ -37,7 +37,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test build deps configure bench clean format install package package-test \
         package-check-deps \
-        fuzz fuzz-deps fuzz-build exhaustive coverage
+        fuzz fuzz-deps fuzz-build exhaustive coverage web web-deps web-serve web-test web-test-deps \
+        web-bench
 
 run: build
 	./$(BUILD_DIR)/lumivant
@@ -145,7 +146,7 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize build-arm64 build-arm64-sanitize build-coverage $(FUZZ_DIR)
+	rm -rf build build-sanitize build-arm64 build-arm64-sanitize build-coverage $(FUZZ_DIR) $(WEB_DIR)
 
 # Fuzzing: every fuzz/*_fuzz.cpp is a libFuzzer target, built with clang against the console
 # and key-decoding sources it needs (apart from the g++ build), with AddressSanitizer and
@@ -189,3 +190,57 @@ $(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp $(FUZZ_OBJECTS)
 .SECONDARY: $(FUZZ_OBJECTS)
 
 -include $(wildcard $(FUZZ_DIR)/*.d $(FUZZ_DIR)/obj/*/*.d)
+
+# The page: LUMIVANT in a browser, built with Debian's emscripten into build-web/site/ (a folder
+# of static files), apart from the native build. emscripten's tools need Debian's node modules,
+# which this node does not search by itself.
+WEB_DIR := build-web
+WEB_PACKAGES := emscripten
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8000
+# The browser the page's tests drive: chromium on PATH unless CHROMIUM names another.
+WEB_TEST_PACKAGES := chromium
+CHROMIUM ?= $(shell command -v chromium 2>/dev/null)
+
+web-deps:
+	$(call install-missing,$(WEB_PACKAGES),--no-install-recommends)
+
+web: web-deps
+	@test -f $(WEB_DIR)/Makefile || $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+web-serve: web
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_DIR)/site $(WEB_PORT)
+
+# chromium, and the npm packages of web/package-lock.json (the browser's driver) in
+# web/node_modules. npm comes with Debian's nodejs as the npm package.
+web-test-deps: web-deps
+	$(call install-missing,$(WEB_TEST_PACKAGES),--no-install-recommends)
+	$(if $(shell command -v npm),,$(call install-missing,npm,--no-install-recommends))
+	@test web/node_modules/.package-lock.json -nt web/package-lock.json || \
+	  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+
+# The screens and printouts the page must show, as the native tests hold them.
+$(WEB_DIR)/expected_screens: tests/web/expected_screens.cpp tests/flash/flash_pictures.h \
+                             tests/support/worked_chart.h tests/support/screen_rows.h
+	@mkdir -p $(WEB_DIR)
+	g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -Itests -Isrc $< -o $@
+
+# The screens the terminal program shows for scripts of keys, read back as the end-to-end tests
+# read them (with their pseudo-terminal session, built with the native tests).
+$(WEB_DIR)/terminal_screens: tests/web/terminal_screens.cpp build
+	@mkdir -p $(WEB_DIR)
+	g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -Itests -Isrc $< \
+	  $(BUILD_DIR)/tests/liblumivant_pty_session.a $$(pkg-config --libs vterm) -lgtest -lpthread -o $@
+
+# The page in headless chromium, driven by real key presses and read through its hook: the same
+# scripts of keys as on the terminal program give the same screens; the title picture against
+# the native program's --title-png, the printouts against its subcommands.
+web-test: web web-test-deps build $(WEB_DIR)/expected_screens $(WEB_DIR)/terminal_screens
+	CHROMIUM="$(CHROMIUM)" node --test tests/web/page_test.mjs
+
+# The page's figures: what it loads, its start and a key's way to the screen against pages of the
+# same toolchain, and the processor time of an idle page.
+web-bench: web web-test-deps
+	$(WEB_ENV) cmake --build $(WEB_DIR) --target lumivant_bench_pages
+	CHROMIUM="$(CHROMIUM)" node bench/web/page_bench.mjs

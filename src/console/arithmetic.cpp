@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <concepts>
 #include <string>
 
 #include "console/error.h"
@@ -43,8 +44,10 @@ namespace {
   return Exp2(exponent);
 }
 
-[[maybe_unused]] void ReadDecimal(std::uint64_t significand, std::int64_t exponent,
-                                  long double& value) {
+// A template, compiled only where long double is the type: not every C++ library reads a
+// floating number with from_chars (the WebAssembly one of the page's build does not).
+template <std::floating_point Floating>
+void ReadDecimal(std::uint64_t significand, std::int64_t exponent, Floating& value) {
   const std::string text = std::to_string(significand) + 'e' + std::to_string(exponent);
   std::from_chars(text.data(), text.data() + text.size(), value);
 }

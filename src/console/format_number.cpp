@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "console/bit_cast.h"
+
 namespace lumivant {
 
 namespace {
@@ -177,7 +179,7 @@ char* WriteWithExponent(char* out, const SevenDigits& value) {
 }  // namespace
 
 std::string FormatNumber(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = BitCast<std::uint32_t>(value);
   const std::uint32_t magnitude = bits & 0x7FFF'FFFFu;
   // The sign, seven digits and their point, "E+38": 13 characters at most.
   char text[16];

@@ -8,6 +8,8 @@
 
 #include "console/portable_extended_rounding.h"
 
+#include "console/bit_cast.h"
+
 namespace lumivant {
 
 namespace {
@@ -185,18 +187,17 @@ PortableExtended RoundExtended(bool negative, Uint128 magnitude, std::int64_t ex
 }
 
 PortableExtended::PortableExtended(float value)
-    : PortableExtended(Widen<std::uint32_t, 24, 127>(std::bit_cast<std::uint32_t>(value))) {}
+    : PortableExtended(Widen<std::uint32_t, 24, 127>(BitCast<std::uint32_t>(value))) {}
 
 PortableExtended::PortableExtended(double value)
-    : PortableExtended(Widen<std::uint64_t, 53, 1023>(std::bit_cast<std::uint64_t>(value))) {}
+    : PortableExtended(Widen<std::uint64_t, 53, 1023>(BitCast<std::uint64_t>(value))) {}
 
 PortableExtended::operator float() const {
-  return std::bit_cast<float>(Narrow<std::uint32_t, 24, 127>(Unpack(sign_exponent_, significand_)));
+  return BitCast<float>(Narrow<std::uint32_t, 24, 127>(Unpack(sign_exponent_, significand_)));
 }
 
 PortableExtended::operator double() const {
-  return std::bit_cast<double>(
-      Narrow<std::uint64_t, 53, 1023>(Unpack(sign_exponent_, significand_)));
+  return BitCast<double>(Narrow<std::uint64_t, 53, 1023>(Unpack(sign_exponent_, significand_)));
 }
 
 bool PortableExtended::IsNan() const {
@@ -414,7 +415,11 @@ std::partial_ordering PortableExtended::Compare(PortableExtended a, PortableExte
   if (a_negative != b_negative) {
     return a_negative ? std::partial_ordering::less : std::partial_ordering::greater;
   }
-  const std::strong_ordering order = magnitude(a) <=> magnitude(b);
+  // Exponent first, then significand (not every C++ library compares pairs with <=> yet).
+  const auto [a_exponent, a_significand] = magnitude(a);
+  const auto [b_exponent, b_significand] = magnitude(b);
+  const std::strong_ordering order =
+      a_exponent != b_exponent ? a_exponent <=> b_exponent : a_significand <=> b_significand;
   if (order == 0) return std::partial_ordering::equivalent;
   return (order < 0) != a_negative ? std::partial_ordering::less : std::partial_ordering::greater;
 }
