@@ -224,6 +224,12 @@ void CursesTerminal::TakeInput(const Screen& screen, bool picture) {
         return;
       }
       if (picture) DrawPicture(screen);
+      // A stop asked for while the program was busy is taken before the wait, not after the
+      // next key.
+      if (TakeStopRequest()) {
+        Suspend();
+        return;
+      }
       read = p.input.Wait(p.window.input_window());
       if (read == KeyInput::Read::Nothing && TakeStopRequest()) Suspend();
     }

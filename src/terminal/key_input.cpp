@@ -107,6 +107,9 @@ KeyInput::Read KeyInput::ReadWaiting(WINDOW* window) {
 // the caller goes round again: the next drawing takes the new size (and curses' resize
 // notice), the next read the hang-up.
 KeyInput::Read KeyInput::Wait(WINDOW* window) {
+  // A hang-up that came while the program was busy elsewhere (drawing, or the pause after
+  // "*Break*") has already been taken by its handler: the wait would sleep through it.
+  if (HangUpReceived()) return Read::Ended;
   const short events = WaitForInput(STDIN_FILENO);
   if (events & (POLLHUP | POLLERR | POLLNVAL)) return Read::Ended;
   if ((events & POLLIN) == 0) {

@@ -167,6 +167,21 @@ TEST_F(ProgramTest, CtrlCAtAPromptEndsWithStatusZero) {
   EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
+// A hang-up that comes while the program pauses after "*Break*" is not slept through: the wait
+// for the last key that follows ends on it, as every wait for a key does.
+TEST_F(ProgramTest, HangUpDuringThePauseAfterBreakEndsTheProgram) {
+  StartAtMenu();
+  session().Type("d12");
+  ASSERT_TRUE(session().WaitForText("Milimeters: 12"));
+  session().Type("\x03");
+  ASSERT_TRUE(session().WaitForText("Hit any key to return to system"));
+  session().Signal(SIGHUP);  // well within the pause of half a second
+  const auto status = session().WaitForExit(std::chrono::milliseconds(3000));
+  ASSERT_TRUE(status.has_value()) << "still waiting for a key after the hang-up";
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+}
+
 // The message that the terminal is too small is left with Ctrl+C as a prompt is: status 0 and
 // the terminal as it was.
 TEST(SizeMessageTest, CtrlCEndsTheProgramWithStatusZeroAndTheTerminalRestored) {
