@@ -6,6 +6,7 @@
 
 #include "cli/picture_numbers.h"
 #include "cli/report.h"
+#include "cli/svg_text.h"
 
 namespace lumivant {
 
@@ -34,35 +35,6 @@ Page PageOf(Paper paper) {
   return {"297mm", "210mm", 297, 210};
 }
 
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
-std::string Escaped(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
 // One cell of the grid: its box, its lines of text and what its pointer shows.
 struct Cell {
   double x, y, width, height;
@@ -73,9 +45,9 @@ struct Cell {
 };
 
 void AddCell(std::string& svg, const Cell& cell, double font) {
-  svg += "<g class=\"cell\">\n<title>" + Escaped(cell.title) + "</title>\n";
-  svg += "<rect x=\"" + Number(cell.x) + "\" y=\"" + Number(cell.y) + "\" width=\"" +
-         Number(cell.width) + "\" height=\"" + Number(cell.height) + "\" fill=\"" +
+  svg += "<g class=\"cell\">\n<title>" + SvgEscaped(cell.title) + "</title>\n";
+  svg += "<rect x=\"" + SvgNumber(cell.x) + "\" y=\"" + SvgNumber(cell.y) + "\" width=\"" +
+         SvgNumber(cell.width) + "\" height=\"" + SvgNumber(cell.height) + "\" fill=\"" +
          std::string(cell.fill) + "\" stroke=\"" + std::string(kLineColour) +
          "\" stroke-width=\"0.2\"/>\n";
   // The lines stand one above the other around the cell's middle.
@@ -83,9 +55,9 @@ void AddCell(std::string& svg, const Cell& cell, double font) {
   const double first = cell.y + cell.height / 2 -
                        pitch * (static_cast<double>(cell.lines.size()) - 1) / 2 + font * 0.35;
   for (std::size_t i = 0; i < cell.lines.size(); ++i) {
-    svg += "<text x=\"" + Number(cell.x + cell.width / 2) + "\" y=\"" +
-           Number(first + pitch * static_cast<double>(i)) + "\" text-anchor=\"middle\" fill=\"" +
-           std::string(cell.ink) + "\">" + Escaped(cell.lines[i]) + "</text>\n";
+    svg += "<text x=\"" + SvgNumber(cell.x + cell.width / 2) + "\" y=\"" +
+           SvgNumber(first + pitch * static_cast<double>(i)) + "\" text-anchor=\"middle\" fill=\"" +
+           std::string(cell.ink) + "\">" + SvgEscaped(cell.lines[i]) + "</text>\n";
   }
   svg += "</g>\n";
 }
@@ -104,14 +76,15 @@ void AddHeading(std::string& svg, const DepthOfFieldValues& values, std::size_t 
   const std::string circle = values.CircleOfConfusionMm
                                  ? PictureDigits(*values.CircleOfConfusionMm) + " mm"
                                  : "2 minutes of arc at the lens";
-  svg += "<text x=\"" + Number(kMargin) + "\" y=\"" + Number(kMargin + 5) +
+  svg += "<text x=\"" + SvgNumber(kMargin) + "\" y=\"" + SvgNumber(kMargin + 5) +
          "\" font-size=\"6\" font-weight=\"bold\">Lens card: " +
-         Escaped(ChartDigits(values.FocalLengthMm)) + " mm lens, " + std::to_string(columns) +
+         SvgEscaped(ChartDigits(values.FocalLengthMm)) + " mm lens, " + std::to_string(columns) +
          (columns == 1 ? " aperture" : " apertures") + " in " + StopWords(values) + "</text>\n";
-  svg += "<text x=\"" + Number(kMargin) + "\" y=\"" + Number(kMargin + 12) +
-         "\" font-size=\"4\">Circle of confusion: " + Escaped(circle) + "; " + ModelWords(values) +
-         "; distances in " + std::string(DistanceUnitName(WrittenUnit(values))) + "</text>\n";
-  svg += "<text x=\"" + Number(kMargin) + "\" y=\"" + Number(kMargin + 17.5) +
+  svg += "<text x=\"" + SvgNumber(kMargin) + "\" y=\"" + SvgNumber(kMargin + 12) +
+         "\" font-size=\"4\">Circle of confusion: " + SvgEscaped(circle) + "; " +
+         ModelWords(values) + "; distances in " +
+         std::string(DistanceUnitName(WrittenUnit(values))) + "</text>\n";
+  svg += "<text x=\"" + SvgNumber(kMargin) + "\" y=\"" + SvgNumber(kMargin + 17.5) +
          "\" font-size=\"3\" fill=\"#555555\">Each cell: the near limit over the far limit, "
          "where the lens is focused at the row's distance with the column's aperture; the last "
          "row: the hyperfocal distance</text>\n";
@@ -238,12 +211,13 @@ std::string LensCardSvg(const std::vector<DepthOfFieldValues>& charts, Paper pap
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + page.width +
-         "\" height=\"" + page.height + "\" viewBox=\"0 0 " + Number(page.width_mm) + " " +
-         Number(page.height_mm) + "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"" +
-         Number(font) + "\">\n";
+         "\" height=\"" + page.height + "\" viewBox=\"0 0 " + SvgNumber(page.width_mm) + " " +
+         SvgNumber(page.height_mm) +
+         "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"" + SvgNumber(font) +
+         "\">\n";
   svg += "<title>LUMIVANT lens card</title>\n";
-  svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(page.width_mm) + "\" height=\"" +
-         Number(page.height_mm) + "\" fill=\"white\"/>\n";
+  svg += "<rect x=\"0\" y=\"0\" width=\"" + SvgNumber(page.width_mm) + "\" height=\"" +
+         SvgNumber(page.height_mm) + "\" fill=\"white\"/>\n";
   AddHeading(svg, first, first_rows.size());
   for (const Cell& cell : cells) AddCell(svg, cell, font);
   svg += "</svg>\n";

@@ -10,6 +10,7 @@
 
 #include "cli/picture_numbers.h"
 #include "cli/report.h"
+#include "cli/svg_text.h"
 
 namespace lumivant {
 
@@ -54,35 +55,6 @@ struct Axis {
   }
   bool Holds(double distance) const { return distance >= low && distance <= high; }
 };
-
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
-std::string Escaped(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
 
 std::vector<Band> Bands(const DepthOfFieldValues& values) {
   const std::string label(ChartUnitLabel(WrittenUnit(values)));
@@ -157,11 +129,11 @@ void AddHeading(std::string& svg, const DepthOfFieldValues& values, const std::s
   static constexpr std::string_view kStops[] = {"full stops", "half stops", "third stops"};
   const std::string_view stops = kStops[std::clamp(values.RowsPerStop, 1, 3) - 1];
   svg += "<text x=\"16\" y=\"26\" font-size=\"16\" font-weight=\"bold\">Depth of field: " +
-         Escaped(lens) + " mm lens focused at " + Escaped(focus) + "</text>\n";
+         SvgEscaped(lens) + " mm lens focused at " + SvgEscaped(focus) + "</text>\n";
   // The options that change the rows are named; without them the heading stays as it was.
   const std::string marked = values.MarkedStops ? " as marked" : "";
   const std::string model = values.ThinLens ? "; thin-lens formulas" : "";
-  svg += "<text x=\"16\" y=\"46\">Circle of confusion: " + Escaped(circle) + "; apertures in " +
+  svg += "<text x=\"16\" y=\"46\">Circle of confusion: " + SvgEscaped(circle) + "; apertures in " +
          std::string(stops) + marked + model + "</text>\n";
   svg +=
       "<text x=\"16\" y=\"64\" fill=\"#555555\">Each band runs from the near to the far "
@@ -172,20 +144,20 @@ void AddAxis(std::string& svg, const Axis& axis, double axis_y, DistanceUnit uni
   const int intervals = static_cast<int>(std::lround((axis.high - axis.low) / axis.step));
   for (int i = 0; i <= intervals; ++i) {
     const double distance = axis.low + i * axis.step;
-    const std::string x = Number(axis.X(distance));
-    svg += "<line x1=\"" + x + "\" y1=\"" + Number(kFirstBandTop - 6) + "\" x2=\"" + x +
-           "\" y2=\"" + Number(axis_y) + "\" stroke=\"" + std::string(kGridColour) + "\"/>\n";
-    svg += "<line x1=\"" + x + "\" y1=\"" + Number(axis_y) + "\" x2=\"" + x + "\" y2=\"" +
-           Number(axis_y + 5) + "\" stroke=\"black\"/>\n";
-    svg += "<text class=\"tick\" x=\"" + x + "\" y=\"" + Number(axis_y + 19) +
-           "\" text-anchor=\"middle\">" + Escaped(PictureDigits(static_cast<float>(distance))) +
+    const std::string x = SvgNumber(axis.X(distance));
+    svg += "<line x1=\"" + x + "\" y1=\"" + SvgNumber(kFirstBandTop - 6) + "\" x2=\"" + x +
+           "\" y2=\"" + SvgNumber(axis_y) + "\" stroke=\"" + std::string(kGridColour) + "\"/>\n";
+    svg += "<line x1=\"" + x + "\" y1=\"" + SvgNumber(axis_y) + "\" x2=\"" + x + "\" y2=\"" +
+           SvgNumber(axis_y + 5) + "\" stroke=\"black\"/>\n";
+    svg += "<text class=\"tick\" x=\"" + x + "\" y=\"" + SvgNumber(axis_y + 19) +
+           "\" text-anchor=\"middle\">" + SvgEscaped(PictureDigits(static_cast<float>(distance))) +
            "</text>\n";
   }
-  svg += "<line x1=\"" + Number(kPlotLeft) + "\" y1=\"" + Number(axis_y) + "\" x2=\"" +
-         Number(kPlotRight) + "\" y2=\"" + Number(axis_y) + "\" stroke=\"black\"/>\n";
-  svg += "<text x=\"" + Number((kPlotLeft + kPlotRight) / 2) + "\" y=\"" + Number(axis_y + 38) +
-         "\" text-anchor=\"middle\">distance in " + std::string(DistanceUnitName(unit)) +
-         "</text>\n";
+  svg += "<line x1=\"" + SvgNumber(kPlotLeft) + "\" y1=\"" + SvgNumber(axis_y) + "\" x2=\"" +
+         SvgNumber(kPlotRight) + "\" y2=\"" + SvgNumber(axis_y) + "\" stroke=\"black\"/>\n";
+  svg += "<text x=\"" + SvgNumber((kPlotLeft + kPlotRight) / 2) + "\" y=\"" +
+         SvgNumber(axis_y + 38) + "\" text-anchor=\"middle\">distance in " +
+         std::string(DistanceUnitName(unit)) + "</text>\n";
 }
 
 void AddBand(std::string& svg, const Band& band, const Axis& axis, double top) {
@@ -193,39 +165,40 @@ void AddBand(std::string& svg, const Band& band, const Axis& axis, double top) {
   const double far_x = band.far ? axis.X(*band.far) : kPlotRight;
   const double left = std::min(near_x, far_x);
   const double right = std::max(near_x, far_x);
-  const std::string middle = Number(top + kBandHeight / 2);
-  svg += "<g class=\"band\">\n<title>" + Escaped(band.title) + "</title>\n";
-  svg += "<rect x=\"" + Number(left) + "\" y=\"" + Number(top) + "\" width=\"" +
-         Number(right - left) + "\" height=\"" + Number(kBandHeight) + "\" fill=\"" +
+  const std::string middle = SvgNumber(top + kBandHeight / 2);
+  svg += "<g class=\"band\">\n<title>" + SvgEscaped(band.title) + "</title>\n";
+  svg += "<rect x=\"" + SvgNumber(left) + "\" y=\"" + SvgNumber(top) + "\" width=\"" +
+         SvgNumber(right - left) + "\" height=\"" + SvgNumber(kBandHeight) + "\" fill=\"" +
          std::string(kBandColour) + "\"/>\n";
   // Open to the right: the band goes on past the edge of the axis.
   if (!band.far) {
-    svg += "<polygon points=\"" + Number(kPlotRight) + "," + Number(top - 3) + " " +
-           Number(kPlotRight + 10) + "," + middle + " " + Number(kPlotRight) + "," +
-           Number(top + kBandHeight + 3) + "\" fill=\"" + std::string(kBandColour) + "\"/>\n";
+    svg += "<polygon points=\"" + SvgNumber(kPlotRight) + "," + SvgNumber(top - 3) + " " +
+           SvgNumber(kPlotRight + 10) + "," + middle + " " + SvgNumber(kPlotRight) + "," +
+           SvgNumber(top + kBandHeight + 3) + "\" fill=\"" + std::string(kBandColour) + "\"/>\n";
   }
   svg += "</g>\n";
   if (axis.Holds(band.mark)) {
-    const std::string x = Number(axis.X(band.mark));
-    svg += "<line x1=\"" + x + "\" y1=\"" + Number(top - 3) + "\" x2=\"" + x + "\" y2=\"" +
-           Number(top + kBandHeight + 3) + "\" stroke=\"" + std::string(band.mark_colour) +
+    const std::string x = SvgNumber(axis.X(band.mark));
+    svg += "<line x1=\"" + x + "\" y1=\"" + SvgNumber(top - 3) + "\" x2=\"" + x + "\" y2=\"" +
+           SvgNumber(top + kBandHeight + 3) + "\" stroke=\"" + std::string(band.mark_colour) +
            "\" stroke-width=\"2\"/>\n";
   }
-  const std::string baseline = Number(top + kBandHeight - 3);
-  svg += "<text x=\"" + Number(kPlotLeft - 10) + "\" y=\"" + baseline + "\" text-anchor=\"end\">" +
-         Escaped(band.label) + "</text>\n";
+  const std::string baseline = SvgNumber(top + kBandHeight - 3);
+  svg += "<text x=\"" + SvgNumber(kPlotLeft - 10) + "\" y=\"" + baseline +
+         "\" text-anchor=\"end\">" + SvgEscaped(band.label) + "</text>\n";
   // The note rounded for reading, its exact value where the pointer shows it.
-  svg += "<g class=\"note\">\n<title>" + Escaped(band.note_title) + "</title>\n";
-  svg += "<text x=\"" + Number(kPlotRight + 18) + "\" y=\"" + baseline + "\" fill=\"" +
-         std::string(band.mark_colour) + "\">" + Escaped(band.note) + "</text>\n</g>\n";
+  svg += "<g class=\"note\">\n<title>" + SvgEscaped(band.note_title) + "</title>\n";
+  svg += "<text x=\"" + SvgNumber(kPlotRight + 18) + "\" y=\"" + baseline + "\" fill=\"" +
+         std::string(band.mark_colour) + "\">" + SvgEscaped(band.note) + "</text>\n</g>\n";
 }
 
 // The page and its heading's opening, the band's axis, and the bands.
 std::string PictureStart(double height) {
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Number(kWidth) +
-         "\" height=\"" + Number(height) + "\" viewBox=\"0 0 " + Number(kWidth) + " " +
-         Number(height) + "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\">\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + SvgNumber(kWidth) +
+         "\" height=\"" + SvgNumber(height) + "\" viewBox=\"0 0 " + SvgNumber(kWidth) + " " +
+         SvgNumber(height) +
+         "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\">\n";
   return svg;
 }
 
@@ -240,12 +213,12 @@ double AxisY(const std::vector<Band>& bands) {
 }
 
 void AddFocusLine(std::string& svg, const Axis& axis, double focus, double axis_y) {
-  const std::string x = Number(axis.X(focus));
-  svg += "<line x1=\"" + x + "\" y1=\"" + Number(kFirstBandTop - 8) + "\" x2=\"" + x + "\" y2=\"" +
-         Number(axis_y) + "\" stroke=\"" + std::string(kFocusColour) +
+  const std::string x = SvgNumber(axis.X(focus));
+  svg += "<line x1=\"" + x + "\" y1=\"" + SvgNumber(kFirstBandTop - 8) + "\" x2=\"" + x +
+         "\" y2=\"" + SvgNumber(axis_y) + "\" stroke=\"" + std::string(kFocusColour) +
          "\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\"/>\n";
-  svg += "<text x=\"" + x + "\" y=\"" + Number(kFirstBandTop - 12) + "\" text-anchor=\"middle\" " +
-         "fill=\"" + std::string(kFocusColour) + "\">focus</text>\n";
+  svg += "<text x=\"" + x + "\" y=\"" + SvgNumber(kFirstBandTop - 12) +
+         "\" text-anchor=\"middle\" " + "fill=\"" + std::string(kFocusColour) + "\">focus</text>\n";
 }
 
 }  // namespace
@@ -260,7 +233,7 @@ std::string DepthOfFieldSvg(const DepthOfFieldValues& values) {
 
   std::string svg = PictureStart(height);
   svg += "<title>LUMIVANT depth-of-field chart</title>\n";
-  svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(kWidth) + "\" height=\"" + Number(height) +
+  svg += "<rect x=\"0\" y=\"0\" width=\"" + SvgNumber(kWidth) + "\" height=\"" + SvgNumber(height) +
          "\" fill=\"white\"/>\n";
   AddHeading(svg, values, PictureDigits(focus) + " " + std::string(ChartUnitLabel(unit)));
   AddAxis(svg, axis, axis_y, unit);
@@ -305,17 +278,17 @@ std::string FocusStackSvg(const FocusStackValues& stack) {
 
   std::string svg = PictureStart(height);
   svg += "<title>LUMIVANT focus stack</title>\n";
-  svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(kWidth) + "\" height=\"" + Number(height) +
+  svg += "<rect x=\"0\" y=\"0\" width=\"" + SvgNumber(kWidth) + "\" height=\"" + SvgNumber(height) +
          "\" fill=\"white\"/>\n";
   const float hyperfocal = DistanceInUnit(stack.HyperfocalDistance, unit);
   svg += "<text x=\"16\" y=\"26\" font-size=\"16\" font-weight=\"bold\">Focus stack: " +
-         Escaped(ChartDigits(stack.FocalLengthMm)) + " mm lens at f/" +
-         Escaped(ChartDigits(stack.Aperture)) + ", " + std::to_string(stack.frames.size()) +
+         SvgEscaped(ChartDigits(stack.FocalLengthMm)) + " mm lens at f/" +
+         SvgEscaped(ChartDigits(stack.Aperture)) + ", " + std::to_string(stack.frames.size()) +
          (stack.frames.size() == 1 ? " frame" : " frames") + "</text>\n";
   svg += "<text x=\"16\" y=\"46\">Circle of confusion: " +
-         Escaped(CircleWords(stack.CircleOfConfusionMm)) + "; hyperfocal distance " +
-         Escaped(ThreeSignificantDigits(hyperfocal)) + " " + Escaped(label) + "<title>" +
-         Escaped(ChartDigits(hyperfocal)) + " " + Escaped(label) + "</title></text>\n";
+         SvgEscaped(CircleWords(stack.CircleOfConfusionMm)) + "; hyperfocal distance " +
+         SvgEscaped(ThreeSignificantDigits(hyperfocal)) + " " + SvgEscaped(label) + "<title>" +
+         SvgEscaped(ChartDigits(hyperfocal)) + " " + SvgEscaped(label) + "</title></text>\n";
   svg +=
       "<text x=\"16\" y=\"64\" fill=\"#555555\">Each band is one frame's zone of sharpness, "
       "nearest first; the orange mark is where to focus</text>\n";
