@@ -73,7 +73,7 @@ std::string TextProblemWords(const ProgramText& text, const LocaleCharacters& ch
 }  // namespace
 
 std::string Quoted(const std::string& text) {
-  const LocaleCharacters characters = LocaleCharacters::OfLocale();
+  const LocaleCharacters characters = LocaleCharacters::For(text);
   const std::optional<std::u32string> decoded = characters.Decode(text);
   std::string quoted = "\"";
   if (!decoded) {
@@ -110,7 +110,7 @@ float OptionNumber(const Subcommand& command, std::string_view option, const std
 
 std::string TextArgument(const Subcommand& command, std::string_view name,
                          const std::string& text) {
-  const LocaleCharacters characters = LocaleCharacters::OfLocale();
+  const LocaleCharacters characters = LocaleCharacters::For(text);
   const ProgramText codes = ProgramTextOf(text, characters);
   const std::string start = Prefix(command.name) + std::string(name);
   if (codes.problem == TextProblem::TooLong) {

@@ -12,6 +12,32 @@
 
 namespace lumivant {
 
+namespace {
+
+// The locale of the environment (LC_ALL, LC_CTYPE, LANG) for characters, the C locale taken as
+// C.UTF-8, as on the screens. Looked up once, and only when a text needs it: reading the
+// locale's files is most of what a subcommand's start would otherwise spend on characters.
+void TakeCharacterLocaleOnce() {
+  static const bool taken = [] {
+    std::setlocale(LC_CTYPE, "");
+    // No locale configured at all: nearly every terminal today speaks UTF-8.
+    if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
+      std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    return true;
+  }();
+  static_cast<void>(taken);
+}
+
+bool IsAscii(std::string_view bytes) {
+  for (const char byte : bytes) {
+    if (static_cast<unsigned char>(byte) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 LocaleCharacters LocaleCharacters::SingleByte(const std::array<char32_t, 256>& characters,
                                               std::string name) {
   LocaleCharacters set;
@@ -21,7 +47,12 @@ LocaleCharacters LocaleCharacters::SingleByte(const std::array<char32_t, 256>& c
   return set;
 }
 
+LocaleCharacters LocaleCharacters::For(std::string_view bytes) {
+  return IsAscii(bytes) ? Utf8() : OfLocale();
+}
+
 LocaleCharacters LocaleCharacters::OfLocale() {
+  TakeCharacterLocaleOnce();
   // The C locale, as the program takes it, is C.UTF-8.
   const char* set = nl_langinfo(CODESET);
   if (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "ANSI_X3.4-1968") == 0) return Utf8();
@@ -91,14 +122,6 @@ std::string LocaleTextOf(std::string_view codes, const LocaleCharacters& charact
     }
   }
   return text;
-}
-
-void SetCharacterLocaleFromEnvironment() {
-  std::setlocale(LC_CTYPE, "");
-  // No locale configured at all: nearly every terminal today speaks UTF-8.
-  if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
 }
 
 }  // namespace lumivant

@@ -15,8 +15,12 @@ class LocaleCharacters {
   static LocaleCharacters Utf8() { return LocaleCharacters(); }
   // The character of each byte; 0 for a byte that is no character (and for byte 0).
   static LocaleCharacters SingleByte(const std::array<char32_t, 256>& characters, std::string name);
-  // The set LC_CTYPE names as the program has set it.
+  // The set the environment's locale names (LC_ALL, LC_CTYPE, LANG; the C locale taken as
+  // C.UTF-8, as on the screens).
   static LocaleCharacters OfLocale();
+  // The set that reads or writes `bytes`: ASCII is the same in every set the program takes, so
+  // the locale is only looked up for a text beyond it.
+  static LocaleCharacters For(std::string_view bytes);
 
   bool utf8() const { return utf8_; }
   // "UTF-8", "ISO-8859-1" ...
@@ -54,9 +58,5 @@ ProgramText ProgramTextOf(std::string_view bytes, const LocaleCharacters& charac
 // Codes of the program's character set as the locale writes them; a character the locale lacks
 // is "?". Bytes below 32 (the line ends of a printout) stay as they are.
 std::string LocaleTextOf(std::string_view codes, const LocaleCharacters& characters);
-
-// The locale of the environment (LC_ALL, LC_CTYPE, LANG) for characters, the C locale taken as
-// C.UTF-8, as on the screens.
-void SetCharacterLocaleFromEnvironment();
 
 }  // namespace lumivant

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/locale_characters.h"
 #include "cli/subcommands.h"
 #include "command_line/standard_output.h"
 #include "printer/printer_charset.h"
@@ -19,8 +18,6 @@ constexpr int kUsageStatus = 2;
 }  // namespace
 
 int RunSubcommandProgram(const CommandLine& line) {
-  // Arguments are read, and standard output written, in the locale's character set.
-  SetCharacterLocaleFromEnvironment();
   const std::optional<PrinterCharset> charset = PrinterCharsetFromEnvironment();
   if (!charset && line.Has("printer")) {
     WriteStandardError(PrinterCharsetRefusal());

@@ -186,19 +186,25 @@ SubcommandResult RunSubcommand(const CommandLine& line,
     const Outcome outcome = command->run(*command, options);
     // The printer copy and the report hold the program's character set; standard output is in
     // the locale's.
-    const LocaleCharacters locale = LocaleCharacters::OfLocale();
     switch (options.format) {
       case Format::Svg:
         return {0, outcome.picture, ""};
-      case Format::Csv:
-        return {0, LocaleTextOf(RenderCsv(outcome.report), locale), ""};
-      case Format::Json:
-        return {0, RenderJson(outcome.report, !locale.utf8()), ""};
+      case Format::Csv: {
+        const std::string csv = RenderCsv(outcome.report);
+        return {0, LocaleTextOf(csv, LocaleCharacters::For(csv)), ""};
+      }
+      case Format::Json: {
+        // JSON's texts are UTF-8; in a locale of another set they are written as \u escapes.
+        const std::string json = RenderJson(outcome.report, false);
+        if (LocaleCharacters::For(json).utf8()) return {0, json, ""};
+        return {0, RenderJson(outcome.report, true), ""};
+      }
       case Format::Text:
         break;
     }
     if (!options.to_printer) {
-      return {0, LocaleTextOf(CopyText(outcome.printer_copy, options.crlf), locale), ""};
+      const std::string text = CopyText(outcome.printer_copy, options.crlf);
+      return {0, LocaleTextOf(text, LocaleCharacters::For(text)), ""};
     }
     try {
       PrinterPort& printer = printer_for_path(options.printer_path);
