@@ -3,10 +3,16 @@
 namespace lumivant {
 
 const std::vector<const Subcommand*>& Subcommands() {
+  // clang-format off
   static const std::vector<const Subcommand*> commands = {
-      &DepthOfFieldCommand(),     &RequiredApertureCommand(), &FlashCommand(),
-      &GuideNumberChartCommand(), &FocusStackCommand(),       &LensCardCommand(),
+      &DepthOfFieldCommand(),
+      &RequiredApertureCommand(),
+      &FlashCommand(),
+      &GuideNumberChartCommand(),
+      &FocusStackCommand(),
+      &LensCardCommand(),
   };
+  // clang-format on
   return commands;
 }
 
