@@ -6,9 +6,8 @@
 #include <ostream>
 #include <utility>
 
-#include "console/portable_extended_rounding.h"
-
 #include "console/bit_cast.h"
+#include "console/portable_extended_rounding.h"
 
 namespace lumivant {
 
