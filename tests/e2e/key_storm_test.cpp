@@ -212,7 +212,12 @@ void CheckPrinted(const std::string& printed, bool cut_off_at_limit) {
   std::size_t start = 0;
   while (start < printed.size()) {
     const std::size_t end = printed.find("\r\n", start);
-    const std::string line = printed.substr(start, end == std::string::npos ? end : end - start);
+    std::string line = printed.substr(start, end == std::string::npos ? end : end - start);
+    // The limit may fall between the two bytes of a line end: the carriage return is then the
+    // last byte the file could take.
+    if (end == std::string::npos && cut_off_at_limit && !line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
     EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos)
         << "a carriage return or line feed on its own in \"" << line << "\"";
     EXPECT_LE(line.size(), 80u) << "a printer line longer than 80 characters: \"" << line << "\"";
