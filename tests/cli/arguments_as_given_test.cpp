@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line_run.h"
 #include "cli/interactive_printout.h"
 #include "cli/locale_characters.h"
 #include "cli/report.h"
@@ -18,26 +19,8 @@ namespace {
 // What the command line makes of the words it is given: texts in the locale's character set and
 // the program's, numbers as typed, and refusals that name what is wrong.
 
-using Arguments = std::vector<std::string>;
-
-SubcommandResult RunWords(const Arguments& arguments) {
-  MemoryPrinterPort unused;
-  return RunSubcommand(ReadCommandLine(arguments),
-                       [&](const std::optional<std::string>&) -> PrinterPort& { return unused; });
-}
-
 std::string FirstLine(const std::string& text) {
   return text.substr(0, text.find('\n'));
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (line.ends_with('\r')) line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 std::array<char32_t, 256> Latin1() {
@@ -56,7 +39,7 @@ struct RefusalCase {
 void CheckRefusals(const std::vector<RefusalCase>& cases) {
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.message);
-    const SubcommandResult result = RunWords(c.arguments);
+    const SubcommandResult result = RunLine(c.arguments);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.standard_output, "");
     EXPECT_EQ(FirstLine(result.standard_error), c.message);
@@ -80,7 +63,7 @@ TEST(ArgumentsAsGivenTest, TextsThatAreNoCharactersOrNotTheProgramsAreRefused) {
   });
   // clang-format on
   // As many characters as an entry holds, some of two bytes, are taken.
-  const SubcommandResult longest = RunWords(
+  const SubcommandResult longest = RunLine(
       {"chart", std::string(250, 'x') + "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4", "80", "100"});
   EXPECT_EQ(longest.status, 0) << longest.standard_error;
 }
@@ -104,28 +87,28 @@ TEST(ArgumentsAsGivenTest, ColumnsCountCharactersAsOnTheScreens) {
   const auto utf8 = [](const std::string& codes) {
     return LocaleTextOf(codes, LocaleCharacters::Utf8());
   };
-  EXPECT_EQ(RunWords({"flash", "--film-speed", "100", "Blitzger\xc3\xa4t:80:100", "main:80:100",
-                      "--crlf"})
-                .standard_output,
-            utf8(testing::InteractivePrintout(FlashLightValues,
-                                              "Blitzger\x84t\r80\r100\remain\r80\r100\rc100\rp")));
-  EXPECT_EQ(RunWords({"chart", "Blitzger\xc3\xa4t", "80", "100", "--crlf"}).standard_output,
+  EXPECT_EQ(
+      RunLine({"flash", "--film-speed", "100", "Blitzger\xc3\xa4t:80:100", "main:80:100", "--crlf"})
+          .standard_output,
+      utf8(testing::InteractivePrintout(FlashLightValues,
+                                        "Blitzger\x84t\r80\r100\remain\r80\r100\rc100\rp")));
+  EXPECT_EQ(RunLine({"chart", "Blitzger\xc3\xa4t", "80", "100", "--crlf"}).standard_output,
             utf8(testing::InteractivePrintout(GuideNumberChart, "Blitzger\x84t\r80\r100\rp")));
   // The rows' numbers stand in the same columns.
   const std::vector<std::string> lines =
-      Lines(RunWords({"flash", "--film-speed", "100", "Blitzger\xc3\xa4t:80:100", "main:80:100"})
-                .standard_output);
+      LinesOf(RunLine({"flash", "--film-speed", "100", "Blitzger\xc3\xa4t:80:100", "main:80:100"})
+                  .standard_output);
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[4].substr(lines[4].size() - 40), lines[5].substr(lines[5].size() - 40));
 }
 
 TEST(ArgumentsAsGivenTest, JsonCarriesTheDescriptionInUtf8) {
   const SubcommandResult json =
-      RunWords({"chart", "Blitzger\xc3\xa4t", "80", "100", "--format", "json"});
+      RunLine({"chart", "Blitzger\xc3\xa4t", "80", "100", "--format", "json"});
   ASSERT_EQ(json.status, 0) << json.standard_error;
   EXPECT_EQ(nlohmann::json::parse(json.standard_output)["description"], "Blitzger\xc3\xa4t");
-  EXPECT_EQ(Lines(RunWords({"chart", "Blitzger\xc3\xa4t", "80", "100", "--format", "csv"})
-                      .standard_output)[1],
+  EXPECT_EQ(LinesOf(RunLine({"chart", "Blitzger\xc3\xa4t", "80", "100", "--format", "csv"})
+                        .standard_output)[1],
             "6,19.59592,Blitzger\xc3\xa4t,64");
   // In a locale of another set, JSON is ASCII, each other character escaped.
   Report report;
@@ -154,9 +137,9 @@ TEST(ArgumentsAsGivenTest, CsvTextsThatASpreadsheetWouldEvaluateAreGuarded) {
     report.csv_lines = {{c.field}};
     EXPECT_EQ(RenderCsv(report), "t\r\n" + c.written + "\r\n");
   }
-  EXPECT_EQ(Lines(RunWords({"flash", "--film-speed", "400", "=HYPERLINK(\"x\"):80:100", "--format",
-                            "csv"})
-                      .standard_output)[1],
+  EXPECT_EQ(LinesOf(RunLine({"flash", "--film-speed", "400", "=HYPERLINK(\"x\"):80:100", "--format",
+                             "csv"})
+                        .standard_output)[1],
             "\"'=HYPERLINK(\"\"x\"\")\",80,100,64,400,160,unit");
 }
 
@@ -166,27 +149,27 @@ TEST(ArgumentsAsGivenTest, TypedDistancesAreWrittenAsRead) {
     std::string line;  // the first chart row, or the result's first two lines joined
   };
   const std::vector<std::string> cm =
-      Lines(RunWords({"dof", "50", "8", "8", "85", "--unit", "cm"}).standard_output);
+      LinesOf(RunLine({"dof", "50", "8", "8", "85", "--unit", "cm"}).standard_output);
   EXPECT_EQ(cm.back(), " 85 cm         8             78.76778      92.30318      1074.296 cm");
   for (const char* unit : {"m", "ft"}) {
     SCOPED_TRACE(unit);
     const nlohmann::json json = nlohmann::json::parse(
-        RunWords({"aperture", "50", "6.7", "7.8", "--unit", unit, "--format", "json"})
+        RunLine({"aperture", "50", "6.7", "7.8", "--unit", unit, "--format", "json"})
             .standard_output);
     EXPECT_EQ(json["desired_near_limit"], 6.7);
     EXPECT_EQ(json["desired_far_limit"], 7.8);
     const std::vector<std::string> text =
-        Lines(RunWords({"aperture", "50", "6.7", "7.8", "--unit", unit}).standard_output);
+        LinesOf(RunLine({"aperture", "50", "6.7", "7.8", "--unit", unit}).standard_output);
     EXPECT_TRUE(text[1].starts_with("For a desired near depth of field limit of 6.7 ")) << text[1];
     EXPECT_TRUE(text[2].starts_with("and a desired far depth of field limit of 7.8 ")) << text[2];
   }
   const nlohmann::json feet = nlohmann::json::parse(
-      RunWords({"dof", "50", "8", "8", "6.7", "--unit", "feet", "--format", "json"})
+      RunLine({"dof", "50", "8", "8", "6.7", "--unit", "feet", "--format", "json"})
           .standard_output);
   EXPECT_EQ(feet["focus_distance"], 6.7);
   // --feet takes inches and writes feet: a computed distance, converted.
   const nlohmann::json converted = nlohmann::json::parse(
-      RunWords({"dof", "50", "8", "8", "85", "--feet", "--format", "json"}).standard_output);
+      RunLine({"dof", "50", "8", "8", "85", "--feet", "--format", "json"}).standard_output);
   EXPECT_EQ(converted["focus_distance"], 7.083333);
 }
 
@@ -207,7 +190,7 @@ TEST(ArgumentsAsGivenTest, NumbersThatAreNoNumbersOnTheCommandLine) {
   });
   // clang-format on
   // Blanks around a number are no blanks inside it.
-  EXPECT_EQ(RunWords({"dof", "50", "8", "8", " 120 "}).status, 0);
+  EXPECT_EQ(RunLine({"dof", "50", "8", "8", " 120 "}).status, 0);
 }
 
 TEST(ArgumentsAsGivenTest, ChartsWithoutRowsAndDistancesInsideTheLensAreRefused) {
@@ -228,8 +211,8 @@ TEST(ArgumentsAsGivenTest, ChartsWithoutRowsAndDistancesInsideTheLensAreRefused)
   });
   // clang-format on
   // A row at all, and a distance just beyond the lens, are charted.
-  EXPECT_EQ(RunWords({"dof", "50", "16.5", "16", "120"}).status, 0);
-  EXPECT_EQ(RunWords({"dof", "50", "2.8", "8", "5.01", "--unit", "cm"}).status, 0);
+  EXPECT_EQ(RunLine({"dof", "50", "16.5", "16", "120"}).status, 0);
+  EXPECT_EQ(RunLine({"dof", "50", "2.8", "8", "5.01", "--unit", "cm"}).status, 0);
 }
 
 TEST(ArgumentsAsGivenTest, MessagesNameTheWordAndShowTheUsageForOptions) {
@@ -251,19 +234,16 @@ TEST(ArgumentsAsGivenTest, MessagesNameTheWordAndShowTheUsageForOptions) {
   });
   // clang-format on
   // --crlf with CSV changes nothing: its lines end so anyway.
-  EXPECT_EQ(RunWords({"chart", "main", "80", "100", "--format", "csv", "--crlf"}).standard_output,
-            RunWords({"chart", "main", "80", "100", "--format", "csv"}).standard_output);
+  EXPECT_EQ(RunLine({"chart", "main", "80", "100", "--format", "csv", "--crlf"}).standard_output,
+            RunLine({"chart", "main", "80", "100", "--format", "csv"}).standard_output);
 }
 
 TEST(ArgumentsAsGivenTest, UnitsByTheirWrittenNames) {
-  const std::string metres =
-      RunWords({"dof", "50", "2.8", "4", "3", "--unit", "m"}).standard_output;
-  const std::string inches = RunWords({"dof", "50", "2.8", "4", "120"}).standard_output;
-  const std::string feet =
-      RunWords({"dof", "50", "2.8", "4", "10", "--unit", "ft"}).standard_output;
-  const std::string cm = RunWords({"dof", "50", "2.8", "4", "300", "--unit", "cm"}).standard_output;
-  const std::string mm =
-      RunWords({"dof", "50", "2.8", "4", "3000", "--unit", "mm"}).standard_output;
+  const std::string metres = RunLine({"dof", "50", "2.8", "4", "3", "--unit", "m"}).standard_output;
+  const std::string inches = RunLine({"dof", "50", "2.8", "4", "120"}).standard_output;
+  const std::string feet = RunLine({"dof", "50", "2.8", "4", "10", "--unit", "ft"}).standard_output;
+  const std::string cm = RunLine({"dof", "50", "2.8", "4", "300", "--unit", "cm"}).standard_output;
+  const std::string mm = RunLine({"dof", "50", "2.8", "4", "3000", "--unit", "mm"}).standard_output;
   struct WordCase {
     const char* word;
     const char* distance;
@@ -279,15 +259,15 @@ TEST(ArgumentsAsGivenTest, UnitsByTheirWrittenNames) {
   for (const WordCase& c : cases) {
     SCOPED_TRACE(c.word);
     const SubcommandResult result =
-        RunWords({"dof", "50", "2.8", "4", c.distance, "--unit", c.word});
+        RunLine({"dof", "50", "2.8", "4", c.distance, "--unit", c.word});
     EXPECT_EQ(result.status, 0) << result.standard_error;
     EXPECT_EQ(result.standard_output, *c.chart);
   }
 }
 
 TEST(ArgumentsAsGivenTest, HelpTellsEachOptionAsTheCommandTakesIt) {
-  const std::string dof = RunWords({"help", "dof"}).standard_output;
-  const std::string aperture = RunWords({"help", "aperture"}).standard_output;
+  const std::string dof = RunLine({"help", "dof"}).standard_output;
+  const std::string aperture = RunLine({"help", "aperture"}).standard_output;
   // The formats below the usage are the usage's own.
   EXPECT_NE(dof.find("  --format text|csv|json|svg\n"), std::string::npos) << dof;
   EXPECT_EQ(aperture.find("svg"), std::string::npos);
@@ -307,7 +287,7 @@ TEST(ArgumentsAsGivenTest, CsvAndJsonCarryWhatTheChartSays) {
                            "main:80:100", "bounce:0:100", "ALLFLASH:40:25"};
   Arguments csv = units;
   csv.insert(csv.end(), {"--format", "csv"});
-  EXPECT_EQ(Lines(RunWords(csv).standard_output),
+  EXPECT_EQ(LinesOf(RunLine(csv).standard_output),
             (std::vector<std::string>{
                 "description,guide_number,film_speed,light_value,table_film_speed,"
                 "correct_guide_number,row",
@@ -315,7 +295,7 @@ TEST(ArgumentsAsGivenTest, CsvAndJsonCarryWhatTheChartSays) {
                 "ALLFLASH,40,25,64,100,80,unit", "ALLFLASH,,,128,100,113.1371,total"}));
   Arguments json = units;
   json.insert(json.end(), {"--format", "json"});
-  const nlohmann::json object = nlohmann::json::parse(RunWords(json).standard_output);
+  const nlohmann::json object = nlohmann::json::parse(RunLine(json).standard_output);
   ASSERT_EQ(object["units"].size(), 3u);
   EXPECT_EQ(object["units"][1]["description"], "bounce");
   EXPECT_EQ(object["units"][1]["light_value"], 0);

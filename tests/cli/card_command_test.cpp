@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line_run.h"
 #include "cli/subcommands.h"
 #include "depth_of_field/depth_of_field_chart.h"
 #include "support/feature_session.h"
@@ -13,14 +14,6 @@ namespace lumivant {
 namespace {
 
 // lumivant card in its text, CSV and JSON, against the screens and the dof subcommand.
-
-using Arguments = std::vector<std::string>;
-
-SubcommandResult RunLine(const Arguments& arguments) {
-  MemoryPrinterPort unused;
-  return RunSubcommand(ReadCommandLine(arguments),
-                       [&](const std::optional<std::string>&) -> PrinterPort& { return unused; });
-}
 
 // What the screens print for a lens whose chart is printed with P after each E.
 std::string PrintedAtTheScreens(const std::string& lens,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line_run.h"
 #include "cli/subcommands.h"
 
 namespace lumivant {
@@ -12,22 +13,6 @@ namespace {
 
 // --marked, --thin-lens and --sensor as a command line gives them, and lumivant help sensors.
 // The expected digits come from tools/derive_chart_cases.py.
-
-using Arguments = std::vector<std::string>;
-using Lines = std::vector<std::string>;
-
-SubcommandResult RunLine(const Arguments& arguments) {
-  MemoryPrinterPort unused;
-  return RunSubcommand(ReadCommandLine(arguments),
-                       [&](const std::optional<std::string>&) -> PrinterPort& { return unused; });
-}
-
-Lines LinesOf(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 Arguments With(Arguments arguments, const Arguments& more) {
   arguments.insert(arguments.end(), more.begin(), more.end());
@@ -99,9 +84,10 @@ TEST(KitOptionsTest, TheModelsAgreeFarAndPartClose) {
     SCOPED_TRACE(c.distance);
     const Arguments chart = {"dof", "100",   "8",    "8",        c.distance, "--unit",
                              "m",   "--coc", "0.03", "--format", "csv"};
-    EXPECT_EQ(LinesOf(RunLine(chart).standard_output).back(), std::string(c.chart) + "\r");
-    EXPECT_EQ(LinesOf(RunLine(With(chart, {"--thin-lens"})).standard_output).back(),
-              std::string(c.thin_lens) + "\r");
+    // The last CSV line, with its CR LF.
+    EXPECT_TRUE(RunLine(chart).standard_output.ends_with("\n" + std::string(c.chart) + "\r\n"));
+    EXPECT_TRUE(RunLine(With(chart, {"--thin-lens"}))
+                    .standard_output.ends_with("\n" + std::string(c.thin_lens) + "\r\n"));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line_run.h"
 #include "cli/subcommands.h"
 
 namespace lumivant {
@@ -12,25 +13,6 @@ namespace {
 
 // lumivant stack in its formats, and what it refuses. The expected digits come from
 // tools/derive_chart_cases.py.
-
-using Arguments = std::vector<std::string>;
-using Lines = std::vector<std::string>;
-
-SubcommandResult RunLine(const Arguments& arguments) {
-  MemoryPrinterPort unused;
-  return RunSubcommand(ReadCommandLine(arguments),
-                       [&](const std::optional<std::string>&) -> PrinterPort& { return unused; });
-}
-
-Lines LinesOf(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (line.ends_with('\r')) line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 TEST(StackCommandTest, TheFramesAsAnEightyColumnTable) {
   const SubcommandResult result = RunLine({"stack", "50", "8", "60"});
