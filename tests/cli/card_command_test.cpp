@@ -106,11 +106,7 @@ TEST(CardCommandTest, Refusals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first_error_line);
-    const SubcommandResult result = RunLine(c.arguments);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.standard_output, "");
-    EXPECT_EQ(result.standard_error.substr(0, result.standard_error.find('\n')),
-              c.first_error_line);
+    ExpectRefused(c.arguments, 2, c.first_error_line);
   }
   // Twenty distances are taken.
   twenty_one.pop_back();

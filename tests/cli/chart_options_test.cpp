@@ -70,11 +70,7 @@ TEST(ChartOptionsTest, RefusalsAndFaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first_error_line);
-    const SubcommandResult result = RunLine(c.arguments);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.standard_output, "");
-    EXPECT_EQ(result.standard_error.substr(0, result.standard_error.find('\n')),
-              c.first_error_line);
+    ExpectRefused(c.arguments, c.status, c.first_error_line);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <sstream>
 #include <string>
@@ -30,6 +32,16 @@ inline Lines LinesOf(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// A command line that is refused: its status, nothing on standard output, and the first line of
+// standard error.
+inline void ExpectRefused(const Arguments& arguments, int status,
+                          const std::string& first_error_line) {
+  const SubcommandResult result = RunLine(arguments);
+  EXPECT_EQ(result.status, status);
+  EXPECT_EQ(result.standard_output, "");
+  EXPECT_EQ(result.standard_error.substr(0, result.standard_error.find('\n')), first_error_line);
 }
 
 }  // namespace lumivant

@@ -89,11 +89,7 @@ TEST(StackCommandTest, Refusals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first_error_line);
-    const SubcommandResult result = RunLine(c.arguments);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.standard_output, "");
-    EXPECT_EQ(result.standard_error.substr(0, result.standard_error.find('\n')),
-              c.first_error_line);
+    ExpectRefused(c.arguments, 2, c.first_error_line);
   }
   // Exactly 200 frames are taken.
   EXPECT_EQ(RunLine({"stack", "50", "8", "1.0578", "--format", "csv"}).status, 0);
