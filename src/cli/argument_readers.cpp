@@ -1,6 +1,7 @@
 #include "cli/argument_readers.h"
 
 #include "cli/locale_characters.h"
+#include "cli/picture_numbers.h"
 #include "console/arithmetic.h"
 #include "console/entry_reader.h"
 #include "console/format_number.h"
@@ -220,14 +221,14 @@ std::optional<float> CircleOrSensorOption(const Subcommand& command, const Comma
   for (const SensorFormat& format : SensorFormats()) {
     known += (known.empty() ? "" : ", ") + std::string(format.name);
   }
-  throw Refusal(command, "unknown sensor \"" + *name + "\" (" + known + ")");
+  throw Refusal(command, "unknown sensor " + Quoted(*name) + " (" + known + ")");
 }
 
 float PositiveArgument(const Subcommand& command, std::string_view name, const std::string& text) {
   const float value = NumberArgument(command, name, text);
   if (!(value > 0)) {
-    throw ArgumentRefused{Prefix(command.name) + std::string(name) + " \"" + text +
-                          "\": not above 0"};
+    throw ArgumentRefused{Prefix(command.name) + std::string(name) + " " + Quoted(text) +
+                          ": not above 0"};
   }
   return value;
 }
@@ -242,8 +243,7 @@ std::string SensorFormatsHelp() {
     std::string frame(format.frame);
     name.resize(13, ' ');
     frame.resize(14, ' ');
-    std::string circle = ChartDigits(format.CircleOfConfusionMm);
-    if (circle.starts_with('.')) circle.insert(0, "0");
+    std::string circle = PictureDigits(format.CircleOfConfusionMm);
     if (circle.size() < 5) circle.resize(5, '0');  // .06 as 0.060
     text += "  " + name + frame + circle + "\n";
   }

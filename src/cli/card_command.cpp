@@ -20,7 +20,7 @@ Paper PaperOption(const Subcommand& command, const Options& options) {
   if (options.format != Format::Svg) throw Refusal(command, "--paper is for --format svg only");
   if (*paper == "a4") return Paper::A4;
   if (*paper == "letter") return Paper::Letter;
-  throw Refusal(command, "unknown paper \"" + *paper + "\" (a4 or letter)");
+  throw Refusal(command, "unknown paper " + Quoted(*paper) + " (a4 or letter)");
 }
 
 // Each distance is the depth-of-field chart of its own, worked by the dof subcommand with the
@@ -86,7 +86,7 @@ const Subcommand& LensCardCommand() {
      "\n"
      "Fields: JSON {\"charts\": [...]}, each chart as dof writes it; a CSV line per distance\n"
      "and aperture, as dof's: focus_distance,unit,aperture,near_limit,far_limit,\n"
-     "hyperfocal_distance.\n"
+     "hyperfocal_distance,focal_length_mm,coc_mm.\n"
      "Example: lumivant card 50 1.8 22 1 2 3 5 10 --unit m --marked\n",
      .positionals = {"FOCAL", "WIDEST", "SMALLEST", "DISTANCE..."},
      .fewest_arguments = 4,

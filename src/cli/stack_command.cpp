@@ -97,7 +97,7 @@ Outcome FocusStack(const Subcommand& command, const Options& options) {
   if (args.size() > 3) {
     typed_far = PositiveArgument(command, "FAR", args[3]);
     if (!(typed_near < *typed_far)) {
-      throw Refusal(command, "NEAR \"" + args[2] + "\" is not below FAR \"" + args[3] + "\"");
+      throw Refusal(command, "NEAR " + Quoted(args[2]) + " is not below FAR " + Quoted(args[3]));
     }
   }
   stack.Unit = UnitOption(command, line);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/argument_readers.h"
 #include "cli/subcommands.h"
 #include "command_line/standard_output.h"
 #include "printer/printer_charset.h"
@@ -36,7 +37,7 @@ int RunSubcommandProgram(const CommandLine& line) {
   if (printer) {
     // A printer command still delivering the printout is waited for: the printout is only done
     // when it has ended well.
-    const std::string prefix = "lumivant " + line.command + ": ";
+    const std::string prefix = Prefix(line.command);
     const PrinterWorkLeft work = WaitForPrinterAtEnd(*printer, prefix);
     for (const Error& failed : work.failed) WriteStandardError(prefix + failed.Reason() + "\n");
     if (!work.unfinished.empty()) WriteStandardError(prefix + work.unfinished + "\n");

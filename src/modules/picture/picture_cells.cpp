@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "console/utf8.h"
 #include "console/picture_font.h"
 #include "modules/picture/picture_palette.h"
-#include "modules/picture/utf8_text.h"
 
 namespace lumivant {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "console/utf8.h"
 #include "console/code_page.h"
 #include "modules/picture/picture_cells.h"
 #include "modules/picture/picture_kitty.h"
 #include "modules/picture/picture_png.h"
 #include "modules/picture/picture_sixel.h"
-#include "modules/picture/utf8_text.h"
 
 namespace lumivant {
 
