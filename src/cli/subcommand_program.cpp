@@ -8,7 +8,6 @@
 #include "cli/subcommands.h"
 #include "command_line/standard_output.h"
 #include "printer/printer_charset.h"
-#include "printer/printer_device.h"
 #include "printer/printer_path.h"
 #include "printer/printer_wait_at_end.h"
 
@@ -27,9 +26,7 @@ int RunSubcommandProgram(const CommandLine& line) {
   std::unique_ptr<PrinterPort> printer;
   const SubcommandResult result = RunSubcommand(
       line, [&printer, &charset](const std::optional<std::string>& path) -> PrinterPort& {
-        printer =
-            InPrinterCharset(PrinterForPath(path.value_or(PrinterDevice::PathFromEnvironment())),
-                             charset.value_or(PrinterCharset::CodePage437));
+        printer = ProgramPrinter(path, charset.value_or(PrinterCharset::CodePage437));
         return *printer;
       });
   int status = WriteStandardOutput(result.standard_output) ? result.status : 1;

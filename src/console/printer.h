@@ -30,6 +30,10 @@ class PrinterPort {
   virtual std::vector<Error> TakeFailedPrintouts() { return {}; }
   // What the next printout is, for ports that name their jobs ("LUMIVANT depth-of-field chart").
   virtual void SetTitle(std::string_view /*title*/) {}
+  // The port that does the printing: this one, or for a port that only changes the bytes on
+  // their way, the port it hands them to. What the printer does beyond taking bytes (a printer
+  // command's runs, waited for at the end) is asked of it.
+  virtual PrinterPort& Innermost() { return *this; }
 };
 
 // The printer as the output statements see it: one byte per character, a column counter,

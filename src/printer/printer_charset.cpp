@@ -33,6 +33,7 @@ class Utf8Printer : public PrinterPort {
   void EndPrintout() override { port_->EndPrintout(); }
   std::vector<Error> TakeFailedPrintouts() override { return port_->TakeFailedPrintouts(); }
   void SetTitle(std::string_view title) override { port_->SetTitle(title); }
+  PrinterPort& Innermost() override { return port_->Innermost(); }
 
  private:
   std::unique_ptr<PrinterPort> port_;

@@ -14,4 +14,10 @@ std::unique_ptr<PrinterPort> PrinterForPath(const std::string& path) {
   return std::make_unique<PrinterDevice>(path);
 }
 
+std::unique_ptr<PrinterPort> ProgramPrinter(const std::optional<std::string>& path,
+                                            PrinterCharset charset) {
+  return InPrinterCharset(PrinterForPath(path.value_or(PrinterDevice::PathFromEnvironment())),
+                          charset);
+}
+
 }  // namespace lumivant

@@ -79,7 +79,7 @@ std::string Runs(int count) {
 
 PrinterWorkLeft WaitForPrinterAtEnd(PrinterPort& printer, std::string_view prefix) {
   PrinterWorkLeft left;
-  auto* command = dynamic_cast<CommandPrinter*>(&printer);
+  auto* command = dynamic_cast<CommandPrinter*>(&printer.Innermost());
   if (command != nullptr) {
     command->EndPrintout();
     const InterruptWakes interrupt;

@@ -13,7 +13,6 @@
 #include "command_line/standard_output.h"
 #include "console/error_tally.h"
 #include "printer/printer_charset.h"
-#include "printer/printer_device.h"
 #include "printer/printer_path.h"
 #include "printer/printer_wait_at_end.h"
 #include "shell/opening_screens.h"
@@ -85,9 +84,7 @@ int RunProgram(int argc, const char* const* argv) {
   // a printer error the program recovers from, rather than end the program with SIGXFSZ in the
   // middle of a printout and leave the terminal raw.
   std::signal(SIGXFSZ, SIG_IGN);
-  const std::unique_ptr<PrinterPort> printer = InPrinterCharset(
-      PrinterForPath(parsed.options.printer.value_or(PrinterDevice::PathFromEnvironment())),
-      *charset);
+  const std::unique_ptr<PrinterPort> printer = ProgramPrinter(parsed.options.printer, *charset);
   int status = 0;
   ErrorTally abandoned;
   {

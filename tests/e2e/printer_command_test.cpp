@@ -189,15 +189,21 @@ TEST(PrinterCommandTest, CommandStillWorkingHoldsNoScreenAndIsWaitedForAtTheEnd)
 }
 
 // One that ends badly after the wait has begun is a failed printout of the subcommand.
+// In either printer character set: the command is the printer however its bytes are made.
 TEST(PrinterCommandTest, SubcommandTellsACommandThatEndedBadlyWhileWaitedFor) {
   const std::string command = "cat > /dev/null; sleep 2; echo 'lpr: gone' >&2; exit 1";
-  const CapturedRun run =
-      RunWithoutTerminal(LUMIVANT_BINARY, {"chart", "main", "80", "100", "--printer=|" + command});
-  EXPECT_TRUE(WIFEXITED(run.wait_status) && WEXITSTATUS(run.wait_status) == 1);
-  EXPECT_EQ(run.standard_error, "lumivant chart: waiting for printer |" + command +
-                                    " to finish (Ctrl+C stops waiting)\n"
-                                    "lumivant chart: printer |" +
-                                    command + ": Device I/O error (exit status 1: lpr: gone)\n");
+  for (const char* charset : {"cp437", "utf-8"}) {
+    SCOPED_TRACE(charset);
+    setenv("LUMIVANT_PRINTER_CHARSET", charset, 1);
+    const CapturedRun run = RunWithoutTerminal(
+        LUMIVANT_BINARY, {"chart", "main", "80", "100", "--printer=|" + command});
+    unsetenv("LUMIVANT_PRINTER_CHARSET");
+    EXPECT_TRUE(WIFEXITED(run.wait_status) && WEXITSTATUS(run.wait_status) == 1);
+    EXPECT_EQ(run.standard_error, "lumivant chart: waiting for printer |" + command +
+                                      " to finish (Ctrl+C stops waiting)\n"
+                                      "lumivant chart: printer |" +
+                                      command + ": Device I/O error (exit status 1: lpr: gone)\n");
+  }
 }
 
 // Ctrl+C stops the wait: the program ends, the command is told as unfinished and goes on.
