@@ -24,7 +24,9 @@ const char* Error::what() const noexcept { return ErrorText(code_).data(); }
 std::string Error::Reason() const {
   std::string reason = source_.empty() ? "" : source_ + ": ";
   reason += ErrorText(code_);
-  if (!cause_.empty()) reason += " (" + cause_ + ")";
+  // A cause that only says again what the code's text says ("Permission denied" for "Permission
+  // denied") is left out, so that the message names the problem once.
+  if (!cause_.empty() && cause_ != ErrorText(code_)) reason += " (" + cause_ + ")";
   return reason;
 }
 

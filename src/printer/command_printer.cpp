@@ -7,8 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "console/error.h"
 #include "printer/printer_device.h"
-#include "printer/printer_error.h"
 
 namespace lumivant {
 
@@ -38,7 +38,7 @@ CommandPrinter::~CommandPrinter() {
 }
 
 Error CommandPrinter::Failure(int code, const std::string& cause) const {
-  return PrinterError(code, "printer " + path_, cause);
+  return Error(code, "printer " + path_, cause);
 }
 
 void CommandPrinter::Open() {

@@ -3,7 +3,6 @@
 #include "console/error.h"
 #include "modules/cups/print_queue_interface.h"
 #include "modules/module_loader.h"
-#include "printer/printer_error.h"
 
 namespace lumivant {
 
@@ -28,19 +27,19 @@ PrintQueuePort::~PrintQueuePort() {
 
 void PrintQueuePort::Check(int code) const {
   if (code == 0) return;
-  throw PrinterError(code, calls_->failure_source(queue_), calls_->failure_cause(queue_));
+  throw Error(code, calls_->failure_source(queue_), calls_->failure_cause(queue_));
 }
 
 void PrintQueuePort::Open() {
   if (queue_ == nullptr) {
     const LoadedModule& module = PrintQueueModule();
     if (module.calls == nullptr) {
-      throw PrinterError(kDeviceTimeout, "printer " + path_,
-                         "the print-queue module cannot be loaded: " + module.failure);
+      throw Error(kDeviceTimeout, "printer " + path_,
+                  "the print-queue module cannot be loaded: " + module.failure);
     }
     calls_ = static_cast<const PrintQueueCalls*>(module.calls);
     queue_ = calls_->create(path_.c_str());
-    if (queue_ == nullptr) throw PrinterError(kDeviceFault, "printer " + path_, "out of memory");
+    if (queue_ == nullptr) throw Error(kDeviceFault, "printer " + path_, "out of memory");
     if (title_) calls_->set_title(queue_, title_->data(), title_->size());
   }
   Check(calls_->open(queue_));

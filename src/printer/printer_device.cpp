@@ -19,7 +19,6 @@
 #include "console/error.h"
 #include "printer/abort_flag_on_signal.h"
 #include "printer/pipe_write.h"
-#include "printer/printer_error.h"
 
 namespace lumivant {
 
@@ -150,7 +149,7 @@ void PrinterDevice::EndPrintout() {
 }
 
 Error PrinterDevice::Failure(int code, const std::string& cause) const {
-  return PrinterError(code, "printer " + path_, cause);
+  return Error(code, "printer " + path_, cause);
 }
 
 void PrinterDevice::Open() {
