@@ -138,10 +138,10 @@ void CursesTerminal::Draw(const Screen& screen, CursorShape cursor) {
   if (cursor == CursorShape::Hidden) curs_set(0);
   doupdate();
   if (cursor == CursorShape::Hidden) return;
-  const bool first_change = p.cursor_style.ResetBytes().empty();
+  // A change of style (only Insert makes one) changes what a restore must write too.
   const std::string style = p.cursor_style.Change(cursor);
   if (!style.empty()) {
-    if (first_change) ArmRestore();
+    ArmRestore();
     p.output.Write(style);
   }
   curs_set(1);
