@@ -15,8 +15,6 @@ namespace lumivant {
 namespace {
 
 constexpr char kPrefix = '|';
-// Without process descriptors, how often the end of a run is looked for while it is waited for.
-constexpr std::chrono::milliseconds kEndLookInterval{20};
 
 std::string Duration(std::chrono::milliseconds duration) {
   if (duration.count() % 1000 != 0) return std::to_string(duration.count()) + " ms";
@@ -117,7 +115,7 @@ int CommandPrinter::WaitForRuns(std::optional<Clock::time_point> deadline, int w
       timeout = static_cast<int>(left.count());
     }
     if (looking) {
-      const int look = static_cast<int>(kEndLookInterval.count());
+      const int look = static_cast<int>(CommandRun::kEndLookInterval.count());
       timeout = timeout < 0 ? look : std::min(timeout, look);
     }
     const int ready = ::poll(watched.data(), watched.size(), timeout);

@@ -22,8 +22,6 @@ namespace {
 constexpr std::size_t kKeptErrorBytes = 4096;
 // A run stopped with SIGTERM has this long to go before SIGKILL.
 constexpr std::chrono::milliseconds kStopGrace{1000};
-// Without a process descriptor, how often the end of a stopped run is looked for.
-constexpr std::chrono::milliseconds kEndLookInterval{20};
 
 // The last line of what a command wrote to standard error, as text that is safe to show on a
 // terminal.
@@ -209,7 +207,7 @@ void CommandRun::Stop() {
     }
     std::vector<pollfd> watched;
     AddWatched(watched);
-    const auto wait = NeedsLooking() ? std::min(left, kEndLookInterval) : left;
+    const auto wait = NeedsLooking() ? std::min(left, CommandRun::kEndLookInterval) : left;
     ::poll(watched.data(), watched.size(), static_cast<int>(wait.count()));
   }
 }

@@ -47,6 +47,8 @@ class CommandRun {
   void AddWatched(std::vector<pollfd>& watched) const;
   // Whether its end can only be found by looking again now and then (no process descriptor).
   bool NeedsLooking() const { return pidfd_ < 0; }
+  // How often such a run's end is looked for while it is waited for.
+  static constexpr std::chrono::milliseconds kEndLookInterval{20};
 
  private:
   // Keeps what it has written to standard error so far; false once that has ended.
