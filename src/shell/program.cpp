@@ -85,20 +85,7 @@ int RunProgram(int argc, const char* const* argv) {
   // middle of a printout and leave the terminal raw.
   std::signal(SIGXFSZ, SIG_IGN);
   const std::unique_ptr<PrinterPort> printer = ProgramPrinter(parsed.options.printer, *charset);
-  int status = 0;
-  ErrorTally abandoned;
-  {
-    Context context(*terminal, *printer);
-    try {
-      RunSession(context);
-      terminal->Show(context.screen);
-    } catch (const ProgramExit& exit) {
-      status = exit.status;
-    }
-    // The last printout ends with the program.
-    EndPrintout(context);
-    abandoned = context.abandoned;
-  }
+  auto [status, abandoned] = RunSessionToEnd(*terminal, *printer);
   terminal.reset();
   // A printer command still delivering a printout is waited for, with the terminal the shell's
   // again so that the user can read what is waited for and stop the wait.

@@ -6,6 +6,10 @@
 
 namespace lumivant {
 
+namespace {
+
+// Ends the printout in progress. A printer that fails at it, and printouts that failed after
+// they had gone out, are counted among what was abandoned, for the user to read afterwards.
 void EndPrintout(Context& context) {
   try {
     for (const Error& failed : context.printer.EndPrintout()) context.abandoned.Count(failed);
@@ -13,6 +17,8 @@ void EndPrintout(Context& context) {
     context.abandoned.Count(error);
   }
 }
+
+}  // namespace
 
 void RunSession(Context& context) {
   InstallPrinterErrorHandler(context);
@@ -35,6 +41,20 @@ void RunSession(Context& context) {
       EndPrintout(context);
     }
   }
+}
+
+SessionEnd RunSessionToEnd(Terminal& terminal, PrinterPort& printer) {
+  Context context(terminal, printer);
+  SessionEnd end;
+  try {
+    RunSession(context);
+    terminal.Show(context.screen);
+  } catch (const ProgramExit& exit) {
+    end.status = exit.status;
+  }
+  EndPrintout(context);
+  end.abandoned = context.abandoned;
+  return end;
 }
 
 }  // namespace lumivant

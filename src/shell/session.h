@@ -1,6 +1,9 @@
 #pragma once
 
 #include "console/context.h"
+#include "console/error_tally.h"
+#include "console/printer.h"
+#include "console/terminal.h"
 
 namespace lumivant {
 
@@ -9,8 +12,15 @@ namespace lumivant {
 // with ProgramExit.
 void RunSession(Context& context);
 
-// Ends the printout in progress. A printer that fails at it, and printouts that failed after
-// they had gone out, are counted among what was abandoned, for the user to read afterwards.
-void EndPrintout(Context& context);
+// How the whole program ended: its exit status, and what was abandoned on the way, for the user
+// to read once the screen is gone.
+struct SessionEnd {
+  int status = 0;
+  ErrorTally abandoned;
+};
+
+// The program from its start to its end on `terminal` and `printer`, as both front ends run it:
+// the session, its last screen shown, and the end of the last printout, which ends with it.
+SessionEnd RunSessionToEnd(Terminal& terminal, PrinterPort& printer);
 
 }  // namespace lumivant
