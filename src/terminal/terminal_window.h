@@ -8,7 +8,7 @@
 
 #include "console/screen.h"
 #include "modules/picture/picture_display.h"
-#include "terminal/shown_cells.h"
+#include "console/shown_cells.h"
 
 namespace lumivant {
 

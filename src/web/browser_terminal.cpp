@@ -126,7 +126,7 @@ bool BrowserTerminal::EnterGraphicsMode() {
 void BrowserTerminal::LeaveGraphicsMode() {
   if (!graphics_mode_) return;
   graphics_mode_ = false;
-  shown_known_ = false;
+  shown_cells_.Forget();
   PageShowText();
 }
 
@@ -146,16 +146,14 @@ void BrowserTerminal::Present(const Screen& screen, CursorShape cursor) {
 
 void BrowserTerminal::PresentText(const Screen& screen, CursorShape cursor) {
   for (int row = 1; row <= Screen::kRows; ++row) {
-    std::array<std::uint8_t, Screen::kMaxColumns> cells{};
+    ShownCells::Row cells;
+    cells.fill(' ');
     const std::span<const std::uint8_t> shown = screen.RowCells(row);
     std::copy(shown.begin(), shown.end(), cells.begin());
-    std::fill(cells.begin() + static_cast<std::ptrdiff_t>(shown.size()), cells.end(), ' ');
-    std::array<std::uint8_t, Screen::kMaxColumns>& before = shown_[row - 1];
-    if (shown_known_ && before == cells) continue;
-    before = cells;
+    // A changed row goes to the page whole: the page sets a row's text at once.
+    if (shown_cells_.Update(row - 1, cells).empty()) continue;
     PageShowRow(row, cells.data(), Screen::kMaxColumns);
   }
-  shown_known_ = true;
   PageShowCursor(screen.row(), screen.visible_column(), PageCursorShape(cursor));
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/shown_cells.h"
 #include "console/terminal.h"
 
 namespace lumivant {
@@ -37,8 +38,7 @@ class BrowserTerminal final : public Terminal {
 
   std::vector<std::pair<std::string, Key>> key_names_;
   // The cells the page shows, so that only a changed row is handed over again.
-  std::array<std::array<std::uint8_t, Screen::kMaxColumns>, Screen::kRows> shown_{};
-  bool shown_known_ = false;
+  ShownCells shown_cells_;
   bool graphics_mode_ = false;
 };
 

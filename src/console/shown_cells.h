@@ -8,10 +8,10 @@
 
 namespace lumivant {
 
-// The codes each cell of the terminal's window was last handed to curses with, so that a
-// drawing hands curses only the cells that changed since. Handing curses a cell costs far more
-// than comparing a byte: at a key typed into an entry, the whole screen handed again would be
-// nearly all of the work for a single changed cell.
+// The codes each cell of a terminal's window was last handed over with (to curses, or to the
+// web page), so that a drawing hands over only what changed since. Handing over a cell costs
+// far more than comparing a byte: at a key typed into an entry, the whole screen handed again
+// would be nearly all of the work for a single changed cell.
 class ShownCells {
  public:
   static constexpr int kColumns = Screen::kMaxColumns;

@@ -1,4 +1,4 @@
-#include "terminal/shown_cells.h"
+#include "console/shown_cells.h"
 
 namespace lumivant {
 
