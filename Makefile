@@ -220,23 +220,12 @@ web-test-deps: web-deps
 	@test web/node_modules/.package-lock.json -nt web/package-lock.json || \
 	  (cd web && npm ci --no-audit --no-fund --loglevel=error)
 
-# The screens and printouts the page must show, as the native tests hold them.
-$(WEB_DIR)/expected_screens: tests/web/expected_screens.cpp tests/flash/flash_pictures.h \
-                             tests/support/worked_chart.h tests/support/screen_rows.h
-	@mkdir -p $(WEB_DIR)
-	g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -Itests -Isrc $< -o $@
-
-# The screens the terminal program shows for scripts of keys, read back as the end-to-end tests
-# read them (with their pseudo-terminal session, built with the native tests).
-$(WEB_DIR)/terminal_screens: tests/web/terminal_screens.cpp build
-	@mkdir -p $(WEB_DIR)
-	g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -Itests -Isrc $< \
-	  $(BUILD_DIR)/tests/liblumivant_pty_session.a $$(pkg-config --libs vterm) -lgtest -lpthread -o $@
-
 # The page in headless chromium, driven by real key presses and read through its hook: the same
 # scripts of keys as on the terminal program give the same screens; the title picture against
 # the native program's --title-png, the printouts against its subcommands.
-web-test: web web-test-deps build $(WEB_DIR)/expected_screens $(WEB_DIR)/terminal_screens
+# The native build holds the program the page is compared with and the two programs that write
+# what the page must show (tests/web/*_screens.cpp).
+web-test: web web-test-deps build
 	CHROMIUM="$(CHROMIUM)" node --test tests/web/page_test.mjs
 
 # The page's figures: what it loads, its start and a key's way to the screen against pages of the

@@ -153,15 +153,15 @@ export function NativeTitlePng(file) {
 }
 
 // The screens and cursors the terminal program ends on for scripts of keys, as
-// build-web/terminal_screens reads them back from a pseudo-terminal.
+// build/tests/web_terminal_screens reads them back from a pseudo-terminal.
 export function TerminalScreens(scripts) {
-  return JSON.parse(execFileSync(path.join(kRoot, "build-web/terminal_screens"),
+  return JSON.parse(execFileSync(path.join(kRoot, "build/tests/web_terminal_screens"),
                                  [path.join(kRoot, "build/lumivant")],
                                  { input: JSON.stringify(scripts), encoding: "utf8" }));
 }
 
-// The screens the native tests hold, as build-web/expected_screens writes them.
+// The screens the native tests hold, as build/tests/web_expected_screens writes them.
 export function ExpectedScreens() {
-  return JSON.parse(execFileSync(path.join(kRoot, "build-web/expected_screens"),
+  return JSON.parse(execFileSync(path.join(kRoot, "build/tests/web_expected_screens"),
                                  { encoding: "utf8" }));
 }

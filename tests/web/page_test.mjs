@@ -1,5 +1,5 @@
 // LUMIVANT's page in headless chromium: real key presses, the console read back through the
-// page's hook. The screens are the native tests' own (build-web/expected_screens), the printouts
+// page's hook. The screens are the native tests' own (build/tests/web_expected_screens), the printouts
 // the native program's (its subcommands write exactly what a feature prints), the title the PNG
 // the native program writes.
 
