@@ -21,31 +21,19 @@ std::vector<Statement> StackPrinterCopy(const FocusStackValues& stack) {
   const DistanceUnit unit = stack.Unit;
   const std::string UnitsLabel(ChartUnitLabel(unit));
   // An empty line first, as every printout of the program begins.
-  std::vector<Statement> copy = {
-      {{"", EndLine}},
-      {{"", NextZone},
-       {"", NextZone},
-       {"  LENS =", SameLine},
-       {stack.FocalLengthMm, SameLine},
-       {"MILLIMETERS", EndLine}},
-      {{"", NextZone}, {"", NextZone}, {"  APERTURE =", SameLine}, {stack.Aperture, EndLine}}};
+  std::vector<Statement> copy = {{{"", EndLine}},
+                                 ChartHeadLine("LENS", stack.FocalLengthMm, "MILLIMETERS"),
+                                 ChartHeadLine("APERTURE", stack.Aperture, "")};
   if (stack.CircleOfConfusionMm) {
-    copy.push_back({{"", NextZone},
-                    {"", NextZone},
-                    {"  CIRCLE OF CONFUSION =", SameLine},
-                    {*stack.CircleOfConfusionMm, SameLine},
-                    {"MILLIMETERS", EndLine}});
+    copy.push_back(ChartHeadLine("CIRCLE OF CONFUSION", *stack.CircleOfConfusionMm, "MILLIMETERS"));
   }
-  copy.push_back({{"", NextZone},
-                  {"", NextZone},
-                  {"  HYPERFOCAL DIST. =", SameLine},
-                  {DistanceInUnit(stack.HyperfocalDistance, unit), SameLine},
-                  {UnitsLabel, EndLine}});
+  copy.push_back(ChartHeadLine("HYPERFOCAL DIST.", DistanceInUnit(stack.HyperfocalDistance, unit),
+                               UnitsLabel));
   copy.push_back({{" FRAME", NextZone},
                   {" FOCUS AT", NextZone},
                   {" SHARP FROM", NextZone},
                   {" SHARP TO", EndLine}});
-  for (int i = 0; i < RULE_LENGTH; ++i) copy.push_back({{"-", SameLine}});
+  AppendChartRule(copy);
   float frame_number = 0;
   for (const StackFrame& frame : stack.frames) {
     ++frame_number;

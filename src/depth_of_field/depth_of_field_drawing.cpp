@@ -107,17 +107,10 @@ std::optional<float> NextAperture(const DepthOfFieldValues& values, float& StopC
 }
 
 std::vector<Statement> Heading(const DepthOfFieldValues& values) {
-  std::vector<Statement> heading = {{{"", NextZone},
-                                     {"", NextZone},
-                                     {"  LENS =", SameLine},
-                                     {values.FocalLengthMm, SameLine},
-                                     {"MILLIMETERS", EndLine}}};
+  std::vector<Statement> heading = {ChartHeadLine("LENS", values.FocalLengthMm, "MILLIMETERS")};
   if (values.CircleOfConfusionMm) {
-    heading.push_back({{"", NextZone},
-                       {"", NextZone},
-                       {"  CIRCLE OF CONFUSION =", SameLine},
-                       {*values.CircleOfConfusionMm, SameLine},
-                       {"MILLIMETERS", EndLine}});
+    heading.push_back(
+        ChartHeadLine("CIRCLE OF CONFUSION", *values.CircleOfConfusionMm, "MILLIMETERS"));
   }
   if (values.ThinLens) {
     heading.push_back({{"", NextZone}, {"", NextZone}, {"  MODEL = THIN LENS", EndLine}});
@@ -129,12 +122,26 @@ std::vector<Statement> Heading(const DepthOfFieldValues& values) {
                      {" FAR LIMIT", NextZone},
                      {"", SameLine}});
   heading.push_back({{" HYPERFOCAL DIST.", EndLine}});
-  // One statement per dash: the last one fills the line, so the rows start on the next.
-  for (int i = 0; i < RULE_LENGTH; ++i) heading.push_back({{"-", SameLine}});
+  AppendChartRule(heading);
   return heading;
 }
 
 }  // namespace
+
+Statement ChartHeadLine(std::string_view name, float value, std::string_view unit) {
+  Statement line = {{"", NextZone}, {"", NextZone}, {"  " + std::string(name) + " =", SameLine}};
+  if (unit.empty()) {
+    line.push_back({value, EndLine});
+  } else {
+    line.push_back({value, SameLine});
+    line.push_back({unit, EndLine});
+  }
+  return line;
+}
+
+void AppendChartRule(std::vector<Statement>& copy) {
+  for (int i = 0; i < RULE_LENGTH; ++i) copy.push_back({{"-", SameLine}});
+}
 
 void ForEachChartRow(const DepthOfFieldValues& values,
                      const std::function<void(const ChartRow&)>& row_done) {

@@ -80,6 +80,14 @@ std::vector<Statement> DepthOfFieldPrinterCopy(const DepthOfFieldValues& values)
 // cannot be computed or stored raises "Division by zero" or "Overflow".
 void DrawChart(Output& out, const DepthOfFieldValues& values);
 
+// A line of a chart's head, from the third print zone on: "  LENS = 50 MILLIMETERS" for
+// ("LENS", 50, "MILLIMETERS"); the value ends the line where there is no unit.
+Statement ChartHeadLine(std::string_view name, float value, std::string_view unit);
+
+// The rule under a chart's column heads: one statement per dash, so that the last one fills
+// the line and the rows start on the next.
+void AppendChartRule(std::vector<Statement>& copy);
+
 // The choices under the chart, ending with the cursor after "Select: ".
 void DrawSubMenu(Output& out);
 
