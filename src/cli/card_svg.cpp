@@ -66,16 +66,8 @@ std::string ModelWords(const DepthOfFieldValues& values) {
   return values.ThinLens ? "thin-lens formulas" : "the chart's formulas";
 }
 
-std::string StopWords(const DepthOfFieldValues& values) {
-  static constexpr std::string_view kStops[] = {"full stops", "half stops", "third stops"};
-  std::string words(kStops[std::clamp(values.RowsPerStop, 1, 3) - 1]);
-  return values.MarkedStops ? words + " as marked" : words;
-}
-
 void AddHeading(std::string& svg, const DepthOfFieldValues& values, std::size_t columns) {
-  const std::string circle = values.CircleOfConfusionMm
-                                 ? PictureDigits(*values.CircleOfConfusionMm) + " mm"
-                                 : "2 minutes of arc at the lens";
+  const std::string circle = CircleWords(values.CircleOfConfusionMm);
   svg += "<text x=\"" + SvgNumber(kMargin) + "\" y=\"" + SvgNumber(kMargin + 5) +
          "\" font-size=\"6\" font-weight=\"bold\">Lens card: " +
          SvgEscaped(ChartDigits(values.FocalLengthMm)) + " mm lens, " + std::to_string(columns) +

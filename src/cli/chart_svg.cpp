@@ -118,23 +118,15 @@ Axis DistanceAxis(const std::vector<Band>& bands, const std::vector<double>& foc
   return {std::floor(low / step) * step, (std::floor(high / step) + 1) * step, step};
 }
 
-std::string CircleWords(const std::optional<float>& CircleOfConfusionMm) {
-  return CircleOfConfusionMm ? PictureDigits(*CircleOfConfusionMm) + " mm"
-                             : "2 minutes of arc at the lens";
-}
-
 void AddHeading(std::string& svg, const DepthOfFieldValues& values, const std::string& focus) {
   const std::string lens = ChartDigits(values.FocalLengthMm);
   const std::string circle = CircleWords(values.CircleOfConfusionMm);
-  static constexpr std::string_view kStops[] = {"full stops", "half stops", "third stops"};
-  const std::string_view stops = kStops[std::clamp(values.RowsPerStop, 1, 3) - 1];
   svg += "<text x=\"16\" y=\"26\" font-size=\"16\" font-weight=\"bold\">Depth of field: " +
          SvgEscaped(lens) + " mm lens focused at " + SvgEscaped(focus) + "</text>\n";
   // The options that change the rows are named; without them the heading stays as it was.
-  const std::string marked = values.MarkedStops ? " as marked" : "";
   const std::string model = values.ThinLens ? "; thin-lens formulas" : "";
   svg += "<text x=\"16\" y=\"46\">Circle of confusion: " + SvgEscaped(circle) + "; apertures in " +
-         std::string(stops) + marked + model + "</text>\n";
+         StopWords(values) + model + "</text>\n";
   svg +=
       "<text x=\"16\" y=\"64\" fill=\"#555555\">Each band runs from the near to the far "
       "limit; the red mark is the hyperfocal distance, H at the right</text>\n";

@@ -1,7 +1,9 @@
 #include "cli/picture_numbers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "cli/report.h"
 
@@ -45,6 +47,17 @@ std::string ThreeSignificantDigits(double value) {
     if (plain.ends_with('.')) plain.pop_back();
   }
   return negative && plain != "0" ? "-" + plain : plain;
+}
+
+std::string CircleWords(const std::optional<float>& CircleOfConfusionMm) {
+  return CircleOfConfusionMm ? PictureDigits(*CircleOfConfusionMm) + " mm"
+                             : "2 minutes of arc at the lens";
+}
+
+std::string StopWords(const DepthOfFieldValues& values) {
+  static constexpr std::string_view kStops[] = {"full stops", "half stops", "third stops"};
+  std::string words(kStops[std::clamp(values.RowsPerStop, 1, 3) - 1]);
+  return values.MarkedStops ? words + " as marked" : words;
 }
 
 }  // namespace lumivant
