@@ -1,10 +1,10 @@
 #include "cli/argument_readers.h"
 
-#include "cli/locale_characters.h"
 #include "cli/picture_numbers.h"
 #include "console/arithmetic.h"
 #include "console/entry_reader.h"
 #include "console/format_number.h"
+#include "console/locale_characters.h"
 #include "depth_of_field/optical_constants.h"
 #include "depth_of_field/sensor_formats.h"
 
@@ -21,10 +21,6 @@ constexpr std::string_view kBlanks = " \t\n";
 std::string Hex(unsigned value) {
   const char* digits = "0123456789abcdef";
   return std::string("\\x") + digits[(value >> 4) & 0xF] + digits[value & 0xF];
-}
-
-bool IsControl(char32_t character) {
-  return character < 0x20 || (character >= 0x7F && character < 0xA0);
 }
 
 // Why a number argument cannot be read, or nothing. The command line is stricter than the prompt
@@ -72,25 +68,6 @@ std::string TextProblemWords(const ProgramText& text, const LocaleCharacters& ch
 }
 
 }  // namespace
-
-std::string Quoted(const std::string& text) {
-  const LocaleCharacters characters = LocaleCharacters::For(text);
-  const std::optional<std::u32string> decoded = characters.Decode(text);
-  std::string quoted = "\"";
-  if (!decoded) {
-    // Bytes that are no text: each that is not printable ASCII as its value.
-    for (const char byte : text) {
-      const auto value = static_cast<unsigned char>(byte);
-      quoted += value >= 0x20 && value < 0x7F ? std::string(1, byte) : Hex(value);
-    }
-    return quoted + "\"";
-  }
-  for (const char32_t character : *decoded) {
-    quoted +=
-        IsControl(character) ? Hex(static_cast<unsigned>(character)) : characters.Encode(character);
-  }
-  return quoted + "\"";
-}
 
 float NumberArgument(const Subcommand& command, std::string_view name, const std::string& text) {
   float value = 0;

@@ -8,6 +8,7 @@
 #include "cli/subcommand.h"
 #include "command_line/option_table.h"
 #include "console/error.h"
+#include "console/locale_characters.h"
 #include "depth_of_field/distance_unit.h"
 
 namespace lumivant {
@@ -24,10 +25,6 @@ std::string Prefix(std::string_view name);
 
 // A refusal that names what is wrong and shows the subcommand's usage.
 ArgumentRefused Refusal(const Subcommand& command, const std::string& why);
-
-// A word of the command line in double quotes for a message, a control character or a byte that
-// is no character of the locale written as \xNN, so that no message acts on the terminal.
-std::string Quoted(const std::string& text);
 
 // A number argument, read as a prompt reads its entry, except that an empty or blank word, or
 // one with a blank inside the number, is refused; `name` names it in the refusal.

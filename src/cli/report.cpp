@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "cli/locale_characters.h"
+#include "console/locale_characters.h"
 #include "console/format_number.h"
 
 namespace lumivant {

@@ -4,7 +4,7 @@
 
 #include "cli/argument_readers.h"
 #include "cli/command_table.h"
-#include "cli/locale_characters.h"
+#include "console/locale_characters.h"
 #include "cli/report.h"
 #include "cli/subcommand.h"
 #include "console/error.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/locale_characters.h"
+
 namespace lumivant {
 
 namespace {
@@ -45,22 +47,6 @@ bool IsNumberWord(std::string_view word) {
 // A word ParseWords reads as an option (or a run of short options).
 bool IsOptionWord(std::string_view word) {
   return word.size() > 1 && word[0] == '-' && !IsNumberWord(word);
-}
-
-// A word in a message, a control character written as \xNN so that the message cannot act on
-// the terminal.
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      const char* digits = "0123456789abcdef";
-      quoted += std::string("\\x") + digits[byte >> 4] + digits[byte & 0xF];
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
 }
 
 // One option word (and the word after it, which may be its value) through getopt_long, which

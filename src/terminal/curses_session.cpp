@@ -1,10 +1,6 @@
 #include "terminal/curses_session.h"
 
-#include <langinfo.h>
-
-#include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -17,15 +13,6 @@ bool g_running = false;
 
 void CursesSession::CheckNoneRunning() {
   if (g_running) throw std::logic_error("lumivant: the terminal is already in use");
-}
-
-void CursesSession::TakeCharacterLocale() {
-  std::setlocale(LC_CTYPE, "");
-  // No locale configured at all (the C locale): nearly every terminal today speaks UTF-8, and
-  // without it the screen's symbols and accented letters could not be shown or typed.
-  if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
 }
 
 void CursesSession::Start(const TerminalOutput& output, const TerminalType& type) {

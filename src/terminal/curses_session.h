@@ -23,10 +23,6 @@ class CursesSession {
   // Throws std::logic_error when a session runs already.
   static void CheckNoneRunning();
 
-  // Reads the locale's character set, as the screen and the keys use it; the C locale, which a
-  // system without any locale configured gives, is taken as C.UTF-8.
-  static void TakeCharacterLocale();
-
   // Starts curses on `output` with the description of `type`. Throws std::runtime_error with
   // a one-line message when it cannot start, or when the terminal cannot place the cursor.
   void Start(const TerminalOutput& output, const TerminalType& type);

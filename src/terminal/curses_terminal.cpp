@@ -11,6 +11,7 @@
 
 #include "console/error.h"
 #include "console/key.h"
+#include "console/locale_characters.h"
 #include "terminal/curses_session.h"
 #include "terminal/cursor_style.h"
 #include "terminal/key_input.h"
@@ -53,7 +54,8 @@ CursesTerminal::~CursesTerminal() {
 
 void CursesTerminal::TakeOver(Options options) {
   Parts& p = *parts_;
-  CursesSession::TakeCharacterLocale();
+  // The locale's character set, as the screen and the keys use it.
+  TakeCharacterLocale();
   p.modes.Save();
   p.output.Open();
   const TerminalType type = ChooseTerminalType(std::getenv("TERM"), p.output.fd());

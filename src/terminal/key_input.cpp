@@ -1,6 +1,5 @@
 #include "terminal/key_input.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -9,9 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <cwchar>
 
+#include "console/locale_characters.h"
 #include "terminal/key_sequences.h"
 #include "terminal/terminal_signals.h"
 
@@ -27,13 +25,8 @@ constexpr std::size_t kMostKeptBytes = 100;  // curses' queue holds a limited nu
 // How the terminal sends typed characters: as the locale says. A locale with a multibyte set
 // other than UTF-8 has its single-byte characters only.
 InputEncoding InputEncodingOfLocale() {
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return InputEncoding::Utf8();
-  std::array<char32_t, 256> characters{};
-  for (int byte = 0; byte < 256; ++byte) {
-    const wint_t character = std::btowc(byte);
-    characters[byte] = character == WEOF ? 0 : static_cast<char32_t>(character);
-  }
-  return InputEncoding::SingleByte(characters);
+  const LocaleCharacters set = LocaleCharacters::OfLocale();
+  return set.utf8() ? InputEncoding::Utf8() : InputEncoding::SingleByte(set.characters());
 }
 
 // Keys typed before the terminal was taken over went through the line discipline's own modes:

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "modules/picture/picture_display.h"
 #include "console/shown_cells.h"
+#include "modules/picture/picture_display.h"
 
 namespace lumivant {
 

@@ -7,7 +7,7 @@
 
 #include "cli/command_line_run.h"
 #include "cli/interactive_printout.h"
-#include "cli/locale_characters.h"
+#include "console/locale_characters.h"
 #include "cli/report.h"
 #include "cli/subcommands.h"
 #include "flash/flash_light_values.h"
@@ -231,6 +231,9 @@ TEST(ArgumentsAsGivenTest, MessagesNameTheWordAndShowTheUsageForOptions) {
       {{"dof", "50", "8", "8", "120", "--\x1b[2J"}, 2, "lumivant dof: unknown option \"--\\x1b[2J\"", true},
       {{"flash", "--film-speed", "100", "a\x1b[2J:1"}, 2, "lumivant flash: unit \"a\\x1b[2J:1\": expected DESCRIPTION:GUIDE:ASA"},
       {{"help", "\x1b[2J"}, 2, "lumivant help: no subcommand \"\\x1b[2J\""},
+      // A C1 control (U+009B, a terminal's one-character CSI) in an option as in an argument.
+      {{"dof", "50", "8", "8", "120", "--\xc2\x9b" "2J"}, 2, "lumivant dof: unknown option \"--\\x9b2J\"", true},
+      {{"dof", "50", "8", "8", "120", "--sensor", "\x1b[31mX"}, 2, "lumivant dof: unknown sensor \"\\x1b[31mX\" (full-frame, aps-c, aps-c-canon, m43, 1-inch, 645, 6x6, 6x7, 4x5)", true},
   });
   // clang-format on
   // --crlf with CSV changes nothing: its lines end so anyway.

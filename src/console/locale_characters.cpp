@@ -1,4 +1,4 @@
-#include "cli/locale_characters.h"
+#include "console/locale_characters.h"
 
 #include <langinfo.h>
 
@@ -14,10 +14,25 @@ namespace lumivant {
 
 namespace {
 
-// The locale of the environment (LC_ALL, LC_CTYPE, LANG) for characters, the C locale taken as
-// C.UTF-8, as on the screens. Looked up once, and only when a text needs it: reading the
-// locale's files is most of what a subcommand's start would otherwise spend on characters.
-void TakeCharacterLocaleOnce() {
+bool IsAscii(std::string_view bytes) {
+  for (const char byte : bytes) {
+    if (static_cast<unsigned char>(byte) >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string Hex(unsigned value) {
+  const char* digits = "0123456789abcdef";
+  return std::string("\\x") + digits[(value >> 4) & 0xF] + digits[value & 0xF];
+}
+
+bool IsControl(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character < 0xA0);
+}
+
+}  // namespace
+
+void TakeCharacterLocale() {
   static const bool taken = [] {
     std::setlocale(LC_CTYPE, "");
     // No locale configured at all: nearly every terminal today speaks UTF-8.
@@ -29,14 +44,24 @@ void TakeCharacterLocaleOnce() {
   static_cast<void>(taken);
 }
 
-bool IsAscii(std::string_view bytes) {
-  for (const char byte : bytes) {
-    if (static_cast<unsigned char>(byte) >= 0x80) return false;
+std::string Quoted(std::string_view text) {
+  const LocaleCharacters characters = LocaleCharacters::For(text);
+  const std::optional<std::u32string> decoded = characters.Decode(text);
+  std::string quoted = "\"";
+  if (!decoded) {
+    // Bytes that are no text: each that is not printable ASCII as its value.
+    for (const char byte : text) {
+      const auto value = static_cast<unsigned char>(byte);
+      quoted += value >= 0x20 && value < 0x7F ? std::string(1, byte) : Hex(value);
+    }
+    return quoted + "\"";
   }
-  return true;
+  for (const char32_t character : *decoded) {
+    quoted +=
+        IsControl(character) ? Hex(static_cast<unsigned>(character)) : characters.Encode(character);
+  }
+  return quoted + "\"";
 }
-
-}  // namespace
 
 LocaleCharacters LocaleCharacters::SingleByte(const std::array<char32_t, 256>& characters,
                                               std::string name) {
@@ -52,7 +77,7 @@ LocaleCharacters LocaleCharacters::For(std::string_view bytes) {
 }
 
 LocaleCharacters LocaleCharacters::OfLocale() {
-  TakeCharacterLocaleOnce();
+  TakeCharacterLocale();
   // The C locale, as the program takes it, is C.UTF-8.
   const char* set = nl_langinfo(CODESET);
   if (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "ANSI_X3.4-1968") == 0) return Utf8();

@@ -25,6 +25,8 @@ class LocaleCharacters {
   bool utf8() const { return utf8_; }
   // "UTF-8", "ISO-8859-1" ...
   const std::string& name() const { return name_; }
+  // The character of each byte of a single-byte set; 0 for a byte that is no character.
+  const std::array<char32_t, 256>& characters() const { return characters_; }
   // The characters of `bytes`; nothing where a byte is no character of the set.
   std::optional<std::u32string> Decode(std::string_view bytes) const;
   // The bytes of `character`, or "?" where the set has none.
@@ -58,5 +60,17 @@ ProgramText ProgramTextOf(std::string_view bytes, const LocaleCharacters& charac
 // Codes of the program's character set as the locale writes them; a character the locale lacks
 // is "?". Bytes below 32 (the line ends of a printout) stay as they are.
 std::string LocaleTextOf(std::string_view codes, const LocaleCharacters& characters);
+
+// The locale of the environment (LC_ALL, LC_CTYPE, LANG) for characters, the C locale taken as
+// C.UTF-8: nearly every terminal today speaks UTF-8, and without it the screens' symbols and
+// accented letters could not be shown or typed. Taken once, by the first that needs it (the
+// terminal at its start, a subcommand at its first text beyond ASCII): reading the locale's
+// files is most of what a subcommand's start would otherwise spend on characters.
+void TakeCharacterLocale();
+
+// A word of the user's in a message, in double quotes, in the locale's character set, a control
+// character (C0 or C1) or a byte that is no character written as \xNN, so that the message
+// cannot act on the terminal.
+std::string Quoted(std::string_view text);
 
 }  // namespace lumivant
