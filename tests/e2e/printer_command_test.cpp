@@ -15,6 +15,7 @@
 
 #include "e2e/printing_session.h"
 #include "e2e/scratch_files.h"
+#include "support/command_gate.h"
 
 namespace lumivant::e2e {
 namespace {
@@ -86,22 +87,10 @@ TEST(PrinterCommandTest, RunThatEndsBadlyIsToldOnceTheProgramHasEnded) {
 
 // A named pipe that a command reads a word from: the command works on until the test opens it.
 std::string Gate(const TemporaryDirectory& directory) {
-  const std::string gate = directory.path + "/gate";
-  EXPECT_EQ(mkfifo(gate.c_str(), 0600), 0);
-  return gate;
+  return lumivant::testing::MakeCommandGate(directory.path + "/gate");
 }
 void OpenGate(const std::string& gate) {
-  // Without waiting for ever on a command that has gone: its reader is looked for a few seconds.
-  for (int wait = 0; wait < 500; ++wait) {
-    const int fd = open(gate.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      EXPECT_EQ(write(fd, "go\n", 3), 3);
-      close(fd);
-      return;
-    }
-    std::this_thread::sleep_for(milliseconds(10));
-  }
-  ADD_FAILURE() << "nothing reads " << gate;
+  lumivant::testing::OpenCommandGate(gate);
 }
 
 // The lines the program told, from the first that begins with its name (`name`: ) on.

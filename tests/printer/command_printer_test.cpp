@@ -19,6 +19,7 @@
 #include "console/output.h"
 #include "console/printer.h"
 #include "console/screen.h"
+#include "support/command_gate.h"
 #include "support/raised_code.h"
 
 namespace lumivant {
@@ -57,24 +58,8 @@ class CommandPrinterTest : public ::testing::Test {
     return Reasons(failed);
   }
   // A named pipe that a command reads a line from: it works on until the test opens it.
-  std::string Gate() const {
-    const std::string gate = PathOf("gate");
-    EXPECT_EQ(::mkfifo(gate.c_str(), 0600), 0);
-    return gate;
-  }
-  static void Open(const std::string& gate) {
-    // Without waiting for ever on a command that has gone: its reader is looked for a few seconds.
-    for (int wait = 0; wait < 500; ++wait) {
-      const int fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) {
-        EXPECT_EQ(::write(fd, "go\n", 3), 3);
-        ::close(fd);
-        return;
-      }
-      std::this_thread::sleep_for(milliseconds(10));
-    }
-    ADD_FAILURE() << "nothing reads " << gate;
-  }
+  std::string Gate() const { return testing::MakeCommandGate(PathOf("gate")); }
+  static void Open(const std::string& gate) { testing::OpenCommandGate(gate); }
 
   fs::path directory_;
 };
