@@ -112,6 +112,12 @@ for command in dof aperture flash chart stack card; do
         failures=$((failures + 1))
     fi
 done
+# The sensors --sensor offers, against the ones lumivant help sensors lists.
+sensors=$("${program[@]}" help sensors | awk '/^  NAME /{table=1; next} table && !/^  [^ ]/{exit} table{print $1}' | tr '\n' ' ')
+if [[ ${sensors% } != $(offers dof --sensor "") ]]; then
+    echo "FAILED: help sensors lists \"$sensors\", --sensor offers \"$(offers dof --sensor "")\""
+    failures=$((failures + 1))
+fi
 
 if ((failures > 0)); then
     echo "$failures failed"
