@@ -561,14 +561,15 @@
 
     changed() {
       this.values = this.readValues();
-      this.onValues(this);
       this.compute();
     }
 
     // The result for the values now in the fields. A run that ends after a later one began is
     // never shown: only the newest answer is.
-    // The section's data-state says where it is: "computing", "shown", "refused" or
-    // "failed" (the kit's module could not be loaded).
+    // The section's data-state says where it is: "computing", "table" (the new table shown,
+    // the picture still to come), "shown", "refused" or "failed" (the kit's module could not
+    // be loaded). The table comes first, as soon as the program has given it; the values are
+    // kept (storage, address) once the result is on the page.
     async compute() {
       const generation = ++this.generation;
       const words = this.words();
@@ -581,25 +582,30 @@
         if (csv.status !== 0) {
           this.refuse(csv.stderr);
           this.element.dataset.state = "refused";
-          return;
-        }
-        const svg = this.form.picture ? await run(this.pictureWords()) : null;
-        if (generation !== this.generation) return;
-        if (svg && svg.status !== 0) {
-          this.refuse(svg.stderr);
-          this.element.dataset.state = "refused";
+          this.onValues(this);
           return;
         }
         this.clearRefusal();
         this.table.replaceChildren(resultTable(csv.stdout, this.form.title));
-        this.picture.replaceChildren(...(svg ? [pictureOf(svg.stdout),
-                                                element("code", { className: "kit-command",
-                                                  text: kit.commandText(this.pictureWords()) })]
-                                             : []));
-        this.picture.hidden = !svg;
         this.result.hidden = false;
+        this.element.dataset.state = "table";
+        if (this.form.picture) {
+          const svg = await run(this.pictureWords());
+          if (generation !== this.generation) return;
+          if (svg.status !== 0) {
+            this.refuse(svg.stderr);
+            this.element.dataset.state = "refused";
+            this.onValues(this);
+            return;
+          }
+          this.picture.replaceChildren(pictureOf(svg.stdout), element("code", {
+            className: "kit-command", text: kit.commandText(this.pictureWords()) }));
+        }
+        this.picture.hidden = !this.form.picture;
         await this.refreshPrintout(generation);
-        if (generation === this.generation) this.element.dataset.state = "shown";
+        if (generation !== this.generation) return;
+        this.element.dataset.state = "shown";
+        this.onValues(this);
       } catch (error) {
         if (generation !== this.generation) return;
         this.refuse("The kit cannot work here: " + error.message);
