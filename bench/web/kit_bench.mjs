@@ -1,0 +1,136 @@
+// The kit's figures, each beside what it is measured against, in one run:
+//  - what the kit loads at its first use, and the whole site, gzip-compressed;
+//  - a recomputation, from a digit typed in a field to the form's new table shown, for dof over
+//    third stops and for a stack of 30 frames, against a page that echoes a key into a <pre>.
+
+import fs from "node:fs";
+import path from "node:path";
+import zlib from "node:zlib";
+
+import { LaunchBrowser, PageSession, Serve, kRoot, kSite } from "../../tests/web/page_session.mjs";
+
+const kDigits = Number(process.env.WEB_BENCH_DIGITS || 60);
+
+function TrimmedMean(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const kept = sorted.slice(Math.floor(sorted.length / 10), Math.ceil(sorted.length * 9 / 10));
+  return kept.reduce((sum, value) => sum + value, 0) / kept.length;
+}
+
+function GzipSize(folder, files) {
+  let total = 0;
+  for (const file of files) {
+    total += zlib.gzipSync(fs.readFileSync(path.join(folder, file)), { level: 9 }).length;
+  }
+  return total;
+}
+
+function SiteFiles(folder, under = "") {
+  return fs.readdirSync(path.join(folder, under), { withFileTypes: true }).flatMap((entry) =>
+    entry.isDirectory() ? SiteFiles(folder, path.join(under, entry.name))
+                        : [path.join(under, entry.name)]);
+}
+
+// From a digit's key event to the change that shows its answer: a form's new table in place
+// (its state "table", or "shown" at once where it draws no picture), or the echo page's
+// changed text.
+function RecomputeProbe() {
+  window.latencies = [];
+  let pressed = null;
+  window.addEventListener("keydown", (event) => {
+    if (/^[0-9]$/.test(event.key)) pressed = event.timeStamp;
+  }, { capture: true });
+  new MutationObserver((changes) => {
+    if (pressed === null) return;
+    const form = document.querySelector(".kit-form:not([hidden])");
+    if (form && !["table", "shown"].includes(form.dataset.state)) return;
+    window.latencies.push(performance.now() - pressed);
+    pressed = null;
+  }).observe(document, { childList: true, subtree: true, characterData: true, attributes: true,
+                         attributeFilter: ["data-state"] });
+}
+
+async function Latency(session, key, settle) {
+  const before = await session.page.evaluate(() => window.latencies.length);
+  await session.page.keyboard.press(key);
+  await session.page.waitForFunction((n) => window.latencies.length > n, { timeout: 5000 }, before);
+  const latency = await session.page.evaluate(() => window.latencies[window.latencies.length - 1]);
+  await session.page.keyboard.press("Backspace");
+  await settle();
+  return latency;
+}
+
+async function FormAt(browser, url, label) {
+  const session = await PageSession.Open(browser, url, {
+    before: (page) => page.evaluateOnNewDocument(RecomputeProbe),
+  });
+  const shown = () => session.page.waitForFunction(() =>
+      document.querySelector(".kit-form:not([hidden])")?.dataset.state === "shown", { timeout: 5000 });
+  await shown();
+  const id = await session.page.evaluate((wanted) =>
+      [...document.querySelectorAll(".kit-form:not([hidden]) label")]
+          .find((l) => l.textContent === wanted).htmlFor, label);
+  await session.page.focus("#" + id);
+  await session.page.evaluate((field) => {
+    const input = document.getElementById(field);
+    input.setSelectionRange(input.value.length, input.value.length);
+  }, id);
+  return { session, settle: shown };
+}
+
+const server = await Serve(kSite);
+const bench = await Serve(path.join(kRoot, "build-web/bench-site"));
+const browser = await LaunchBrowser();
+const rows = [];
+try {
+  const loading = await PageSession.Open(browser, server.url + "kit/kit_demo.html");
+  await loading.page.waitForFunction(() =>
+      document.querySelector(".kit-form:not([hidden])")?.dataset.state === "shown");
+  const loaded = loading.requests.filter((url) => url.startsWith(server.url + "kit/") &&
+                                                  !/kit_demo/.test(url))
+                     .map((url) => url.slice(server.url.length));
+  await loading.close();
+  const all = SiteFiles(kSite).filter((file) => !/kit_demo/.test(file));
+  rows.push(["what the kit loads at its first use, gzip -9",
+             `${(GzipSize(kSite, loaded) / 1000).toFixed(1)} kB`, loaded.join(", ")]);
+  rows.push(["the whole site with the kit, gzip -9", `${(GzipSize(kSite, all) / 1000).toFixed(1)} kB`,
+             `${all.length} files (the kit's own test page left out); goal 250 kB`]);
+
+  // A third digit of the distance (3 m to 3x m) over third stops, and the near limit of a 30
+  // frame stack (0.42 m to 0.42x m).
+  const dof = await FormAt(browser, server.url +
+      "kit/kit_demo.html#dof?focal=50&widest=1.8&smallest=22&distance=3&unit=m&sensor=full-frame" +
+      "&coc=&stops=3&marked=0&thin=0", "Distance");
+  const stack = await FormAt(browser, server.url +
+      "kit/kit_demo.html#stack?focal=100&fnumber=8&near=0.42&far=1&unit=m&sensor=full-frame&coc=",
+      "Near limit");
+  const echo = await PageSession.Open(browser, bench.url + "key_echo.html", {
+    before: (page) => page.evaluateOnNewDocument(RecomputeProbe),
+  });
+  await echo.page.focus("#keys");
+  const echoSettle = () => new Promise((resolve) => setTimeout(resolve, 20));
+  const times = { dof: [], stack: [], echo: [] };
+  for (let i = 0; i < kDigits; ++i) {
+    const digit = String(1 + (i % 9));
+    times.dof.push(await Latency(dof.session, digit, dof.settle));
+    times.stack.push(await Latency(stack.session, digit, stack.settle));
+    times.echo.push(await Latency(echo, digit, echoSettle));
+  }
+  const echoed = TrimmedMean(times.echo);
+  for (const [name, what] of [["dof", "dof over third stops (23 rows)"],
+                              ["stack", "a stack of 30 frames"]]) {
+    const mean = TrimmedMean(times[name]);
+    rows.push([`a recomputation, digit to the table shown: ${what}`, `${mean.toFixed(2)} ms`,
+               `key echo page ${echoed.toFixed(2)} ms, ratio ${(mean / echoed).toFixed(2)}` +
+               ` (goal 1.5); means of the middle 80 % of ${kDigits}`]);
+  }
+  await Promise.all([dof.session.close(), stack.session.close(), echo.close()]);
+} finally {
+  await browser.close();
+  server.stop();
+  bench.stop();
+}
+
+console.log("| figure | measured | beside |");
+console.log("|---|---|---|");
+for (const [figure, measured, beside] of rows) console.log(`| ${figure} | ${measured} | ${beside} |`);
