@@ -8,6 +8,9 @@ PACKAGES := cmake make g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
 # The tests' private print scheduler. Installed without their recommendations, which are more
 # daemons (service discovery, colour management, printer browsing) that nothing here needs.
 SCHEDULER_PACKAGES := cups-daemon cups-client
+# The shells the tests complete in besides bash, without their recommendations (manuals,
+# documentation tools).
+SHELL_PACKAGES := zsh fish
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-sanitize
@@ -72,6 +75,7 @@ endef
 deps:
 	$(call install-missing,$(PACKAGES))
 	$(call install-missing,$(SCHEDULER_PACKAGES),--no-install-recommends)
+	$(call install-missing,$(SHELL_PACKAGES),--no-install-recommends)
 ifeq ($(ARCH),arm64)
 	@dpkg --print-foreign-architectures | grep -qx arm64 || { \
 	  if [ "$$(id -u)" = 0 ]; then dpkg --add-architecture arm64; \
