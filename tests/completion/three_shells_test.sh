@@ -5,18 +5,21 @@
 # of command lines in each: bash through COMP_WORDS and _lumivant, zsh through _lumivant with
 # compadd and _files standing in for the completion system's (they offer the words that begin
 # with what is typed), fish through its own `complete -C`.
-# usage: three_shells_test.sh CMAKE BUILD_DIR
+# usage: three_shells_test.sh CMAKE BUILD_DIR (the build installed into a root of the test's)
+#        three_shells_test.sh --root ROOT (a root the package was unpacked into)
 set -u
-cmake=$1
-build=$2
 failures=0
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-root=$scratch/root
-if ! DESTDIR=$root "$cmake" --install "$build" --prefix /usr >"$scratch/install.log" 2>&1; then
-    cat "$scratch/install.log"
-    exit 1
+if [[ $1 == --root ]]; then
+    root=$2
+else
+    root=$scratch/root
+    if ! DESTDIR=$root "$1" --install "$2" --prefix /usr >"$scratch/install.log" 2>&1; then
+        cat "$scratch/install.log"
+        exit 1
+    fi
 fi
 bash_script=$root/usr/share/bash-completion/completions/lumivant
 zsh_dir=$root/usr/share/zsh/vendor-completions
