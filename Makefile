@@ -8,6 +8,9 @@ PACKAGES := cmake make g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
 # The tests' private print scheduler. Installed without their recommendations, which are more
 # daemons (service discovery, colour management, printer browsing) that nothing here needs.
 SCHEDULER_PACKAGES := cups-daemon cups-client
+# The shells the tests complete in besides bash, without their recommendations (manuals,
+# documentation tools).
+SHELL_PACKAGES := zsh fish
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-sanitize
@@ -72,6 +75,7 @@ endef
 deps:
 	$(call install-missing,$(PACKAGES))
 	$(call install-missing,$(SCHEDULER_PACKAGES),--no-install-recommends)
+	$(call install-missing,$(SHELL_PACKAGES),--no-install-recommends)
 ifeq ($(ARCH),arm64)
 	@dpkg --print-foreign-architectures | grep -qx arm64 || { \
 	  if [ "$$(id -u)" = 0 ]; then dpkg --add-architecture arm64; \
@@ -79,8 +83,8 @@ ifeq ($(ARCH),arm64)
 	$(call install-missing,$(CROSS_PACKAGES))
 endif
 
-# Installs the program, its manual page and its bash completion under PREFIX (DESTDIR, when
-# set, in front of it).
+# Installs the program, its manual page and its completion for bash, zsh and fish under PREFIX
+# (DESTDIR, when set, in front of it).
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
@@ -97,8 +101,9 @@ PACKAGE_CHECK_PACKAGES := lintian devscripts
 package-check-deps: deps
 	$(call install-missing,$(PACKAGE_CHECK_PACKAGES),--no-install-recommends)
 
-# The package unpacks into a root of its own and runs there; lintian and hardening-check find
-# nothing to object to; two clean builds of the commit give the same bytes.
+# The package unpacks into a root of its own and runs there, its completion loads and completes
+# in bash, zsh and fish; lintian and hardening-check find nothing to object to; two clean builds
+# of the commit give the same bytes.
 package-test: package package-check-deps
 	@root=$$(mktemp -d) && trap 'rm -rf "$$root"' EXIT && \
 	deb=$$(ls -t $(BUILD_DIR)/lumivant_*.deb | head -n 1) && \
@@ -108,6 +113,9 @@ package-test: package package-check-deps
 	case "$$version" in "LUMIVANT 1.0 (build "*) ;; *) echo "unexpected version: $$version"; exit 1;; esac && \
 	test -s "$$root/usr/share/man/man1/lumivant.1.gz" && \
 	test -s "$$root/usr/share/bash-completion/completions/lumivant" && \
+	test -s "$$root/usr/share/zsh/vendor-completions/_lumivant" && \
+	test -s "$$root/usr/share/fish/vendor_completions.d/lumivant.fish" && \
+	tests/completion/three_shells_test.sh --root "$$root" && \
 	dpkg-deb -f "$$deb" Depends Installed-Size
 	@tools/package_module_test.sh $(BUILD_DIR)
 	@tools/check_package.sh "$$(ls -t $(BUILD_DIR)/lumivant_*.deb | head -n 1)" \

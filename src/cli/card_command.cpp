@@ -1,6 +1,7 @@
 #include <string>
 
 #include "cli/argument_readers.h"
+#include "cli/card_options.h"
 #include "cli/card_svg.h"
 #include "cli/command_table.h"
 
@@ -13,7 +14,8 @@ constexpr std::size_t kMostDistances = 20;
 
 constexpr std::string_view kLensCardPrintoutTitle = "LUMIVANT lens card";
 
-// --paper: the sheet the picture is laid out for; A4 without it.
+}  // namespace
+
 Paper PaperOption(const Subcommand& command, const Options& options) {
   const std::optional<std::string> paper = options.line->Value("paper");
   if (!paper) return Paper::A4;
@@ -22,6 +24,8 @@ Paper PaperOption(const Subcommand& command, const Options& options) {
   if (*paper == "letter") return Paper::Letter;
   throw Refusal(command, "unknown paper " + Quoted(*paper) + " (a4 or letter)");
 }
+
+namespace {
 
 // Each distance is the depth-of-field chart of its own, worked by the dof subcommand with the
 // card's options, so that the two cannot disagree; its messages name the card.

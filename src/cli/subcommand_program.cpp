@@ -5,6 +5,8 @@
 #include <string>
 
 #include "cli/argument_readers.h"
+#include "cli/completion_command.h"
+#include "cli/defaults_command.h"
 #include "cli/subcommands.h"
 #include "command_line/standard_output.h"
 #include "printer/printer_charset.h"
@@ -14,10 +16,26 @@
 namespace lumivant {
 
 namespace {
+
 constexpr int kUsageStatus = 2;
+
+int WriteResult(const SubcommandResult& result) {
+  const int status = WriteStandardOutput(result.standard_output) ? result.status : 1;
+  WriteStandardError(result.standard_error);
+  return status;
+}
+
 }  // namespace
 
-int RunSubcommandProgram(const CommandLine& line) {
+int RunSubcommandProgram(const CommandLine& given) {
+  if (given.command == "completion") return WriteResult(RunCompletionCommand(given));
+  const Defaults defaults = ReadDefaults(given, DefaultsEnvironment::OfProcess());
+  if (given.command == "defaults") return WriteResult(RunDefaultsCommand(given, defaults));
+  if (!defaults.refusal.empty()) {
+    WriteStandardError(defaults.refusal);
+    return kUsageStatus;
+  }
+  const CommandLine line = WithDefaults(given, defaults.file);
   const std::optional<PrinterCharset> charset = PrinterCharsetFromEnvironment();
   if (!charset && line.Has("printer")) {
     WriteStandardError(PrinterCharsetRefusal());

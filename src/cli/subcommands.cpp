@@ -36,6 +36,7 @@ constexpr std::string_view kOtherOptions =
     "  --printer [PATH]        send the text to the printer: PATH, or LUMIVANT_PRINTER, or\n"
     "                          /dev/lp0 (lumivant --help tells the printer paths); PATH is the\n"
     "                          next word unless that is an option, or --printer=PATH\n"
+    "  --no-defaults           read no defaults file (lumivant defaults --help tells of it)\n"
     "  --help, -h              this text\n"
     "  --version               the version\n"
     "A value is the next word (--format csv) or follows \"=\" (--format=csv). \"--\" ends the\n"

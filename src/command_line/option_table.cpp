@@ -4,30 +4,37 @@
 
 namespace lumivant {
 
+// clang-format off
 const std::vector<CommandName> kCommandNames = {
     {"dof", kDof},   {"aperture", kAperture}, {"flash", kFlash}, {"chart", kChart},
     {"help", kHelp}, {"stack", kStack},       {"card", kCard},
+    {"defaults", kDefaults},                  {"completion", kCompletion},
 };
+// clang-format on
+
+// An option a defaults file may hold, and so one that lumivant defaults takes.
+constexpr bool kDefaultsFile = true;
 
 // clang-format off
 const std::vector<ProgramOption> kProgramOptions = {
-    // name            its value                  short  taken by
-    {{"printer",       OptionValue::Optional},           kEveryCommand},
-    {{"help",          OptionValue::None,         'h'},  kEveryCommand},
-    {{"version",       OptionValue::None},               kEveryCommand},
-    {{"no-title",      OptionValue::None},               kInteractive},
-    {{"title-png",     OptionValue::Required},           kInteractive},
-    {{"format",        OptionValue::Required},           kSubcommands},
-    {{"crlf",          OptionValue::None},               kSubcommands},
-    {{"feet",          OptionValue::None},               kDof},
-    {{"unit",          OptionValue::Required},           kDof | kAperture | kStack | kCard},
-    {{"coc",           OptionValue::Required},           kDof | kAperture | kStack | kCard},
-    {{"stops",         OptionValue::Required},           kDof | kCard},
-    {{"film-speed",    OptionValue::Required},           kFlash},
-    {{"marked",        OptionValue::None},               kDof | kCard},
-    {{"thin-lens",     OptionValue::None},               kDof | kAperture | kCard},
-    {{"sensor",        OptionValue::Required},           kDof | kAperture | kStack | kCard},
-    {{"paper",         OptionValue::Required},           kCard},
+    // name          its value, short letter  taken by                           defaults file
+    {{"printer",     OptionValue::Optional},   kEveryCommand},
+    {{"help",        OptionValue::None, 'h'},  kEveryCommand | kDefaults | kCompletion},
+    {{"version",     OptionValue::None},       kEveryCommand | kDefaults | kCompletion},
+    {{"no-title",    OptionValue::None},       kInteractive},
+    {{"title-png",   OptionValue::Required},   kInteractive},
+    {{"format",      OptionValue::Required},   kSubcommands},
+    {{"crlf",        OptionValue::None},       kSubcommands},
+    {{"feet",        OptionValue::None},       kDof},
+    {{"unit",        OptionValue::Required},   kDof | kAperture | kStack | kCard, kDefaultsFile},
+    {{"coc",         OptionValue::Required},   kDof | kAperture | kStack | kCard, kDefaultsFile},
+    {{"stops",       OptionValue::Required},   kDof | kCard,                      kDefaultsFile},
+    {{"film-speed",  OptionValue::Required},   kFlash},
+    {{"marked",      OptionValue::None},       kDof | kCard,                      kDefaultsFile},
+    {{"thin-lens",   OptionValue::None},       kDof | kAperture | kCard,          kDefaultsFile},
+    {{"sensor",      OptionValue::Required},   kDof | kAperture | kStack | kCard, kDefaultsFile},
+    {{"no-defaults", OptionValue::None},       kSubcommands | kDefaults},
+    {{"paper",       OptionValue::Required},   kCard,                             kDefaultsFile},
 };
 // clang-format on
 
@@ -42,12 +49,16 @@ CommandSet CommandOf(const std::string& name) {
 
 unsigned TakenBy(std::string_view option) {
   for (const ProgramOption& known : kProgramOptions) {
-    if (known.rule.name == option) return known.taken_by;
+    if (known.rule.name == option) return CommandsTaking(known);
   }
   return 0;
 }
 
 }  // namespace
+
+unsigned CommandsTaking(const ProgramOption& option) {
+  return option.taken_by | (option.in_defaults_file ? kDefaults : 0u);
+}
 
 bool CommandLine::Has(std::string_view option) const {
   return std::any_of(options.begin(), options.end(),

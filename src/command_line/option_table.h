@@ -20,6 +20,8 @@ enum CommandSet : unsigned {
   kHelp = 1u << 5,  // lumivant help [SUBCOMMAND]
   kStack = 1u << 6,
   kCard = 1u << 7,
+  kDefaults = 1u << 8,    // lumivant defaults: the defaults in effect
+  kCompletion = 1u << 9,  // lumivant completion SHELL
   kSubcommands = kDof | kAperture | kFlash | kChart | kStack | kCard,
   kEveryCommand = kInteractive | kSubcommands | kHelp,
 };
@@ -34,12 +36,17 @@ extern const std::vector<CommandName> kCommandNames;
 
 struct ProgramOption {
   OptionRule rule;
-  unsigned taken_by;  // a CommandSet
+  unsigned taken_by;              // a CommandSet
+  bool in_defaults_file = false;  // a defaults file may hold it
 };
 
 // Every option of the program, with the commands that take it. An option means the same, and
 // takes its value the same way, for every command that takes it.
 extern const std::vector<ProgramOption> kProgramOptions;
+
+// The commands that take `option` (a CommandSet): its own, and lumivant defaults for one that a
+// defaults file may hold.
+unsigned CommandsTaking(const ProgramOption& option);
 
 // A command line as the program reads it.
 struct CommandLine {

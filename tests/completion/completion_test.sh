@@ -1,8 +1,9 @@
 #!/bin/bash
-# The bash completion as bash runs it: the script sourced, COMP_WORDS and COMP_CWORD set as bash
-# sets them, and what _lumivant offers in COMPREPLY. Then the options and formats it offers for
-# each command against the ones the program's own usage lines name, so that an option the
-# program gains is one the completion offers.
+# The bash completion as bash runs it: the script the build made sourced, COMP_WORDS and
+# COMP_CWORD set as bash sets them, and what _lumivant offers in COMPREPLY (in any order: bash
+# sorts what it shows). Then the options and values it offers for each command against the ones
+# the program's own usage lines name, so that the table the script is made from and the usage
+# lines never disagree.
 # usage: completion_test.sh COMPLETION_SCRIPT [EMULATOR] PROGRAM (the emulator of a cross build)
 set -u
 script=$1
@@ -24,27 +25,28 @@ offers() {
     printf '%s\n' "${COMPREPLY[*]}"
 }
 
+sorted() { tr ' ' '\n' <<<"$1" | grep -v '^$' | sort | tr '\n' ' '; }
+
 check() {
     local expected=$1
     shift
     local got
     got=$(offers "$@")
-    if [[ $got != "$expected" ]]; then
-        echo "FAILED: lumivant $* -> \"$got\", expected \"$expected\""
-        failures=$((failures + 1))
-    fi
+    [[ $(sorted "$got") == $(sorted "$expected") ]] && return
+    echo "FAILED: lumivant $* -> \"$got\", expected \"$expected\""
+    failures=$((failures + 1))
 }
 
 #     what is offered                                          the words
-check "dof aperture flash chart stack card help"               ""
+check "dof aperture flash chart stack card help defaults completion" ""
 check "aperture"                                               a
 check "--printer --no-title --title-png --help --version"      --
 check "--no-title"                                             --no
-check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help --version" dof --
+check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --no-defaults --help --version" dof --
 check "-h"                                                     dof -h
-check "--feet --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help --version" dof --feet --
+check "--coc --sensor --stops --marked --thin-lens --format --crlf --printer --no-defaults --help --version" dof --feet --
 check "--coc --crlf"                                           dof --unit m --c
-check "--unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help --version" dof --unit m --
+check "--coc --sensor --stops --marked --thin-lens --format --crlf --printer --no-defaults --help --version" dof --unit m --
 check ""                                                       dof --feet --u
 check "--stops"                                                dof --coc .03 --s
 check "--crlf"                                                 aperture --sensor m43 --c
@@ -53,14 +55,14 @@ check ""                                                       --version d
 check ""                                                       --title-png "$scratch/title.png" ""
 check "--printer=$scratch/spool.prn"                           dof --printer="$scratch/sp"
 check "--feet --format"                                        dof 50 1.8 --f
-check "--film-speed --format --crlf --printer --help --version" flash main:80:100 --
-check "--format --crlf --printer --help --version"             --printer "$scratch/spool.prn" chart --
+check "--film-speed --format --crlf --printer --no-defaults --help --version" flash main:80:100 --
+check "--format --crlf --no-defaults --help --version"         --printer "$scratch/spool.prn" chart --
 check "text csv json"                                          aperture 50 60 120 --format ""
 check "csv"                                                    aperture --format c
 check "json"                                                   aperture --format = j
 check "--format=csv"                                           aperture --format=c
 check "text csv json svg"                                      dof 50 1.8 22 3 --format ""
-check "--unit --coc --sensor --thin-lens --format --crlf --printer --help --version" aperture 50 1.5 3 --
+check "--unit --coc --sensor --thin-lens --format --crlf --printer --no-defaults --help --version" aperture 50 1.5 3 --
 check "in ft m cm mm"                                          dof 50 1.8 22 3 --unit ""
 check "cm"                                                     aperture --unit c
 check "--unit=cm"                                              aperture --unit=c
@@ -70,8 +72,8 @@ check "full-frame aps-c aps-c-canon m43 1-inch 645 6x6 6x7 4x5" aperture --senso
 check "aps-c aps-c-canon"                                      stack 50 8 100 --sensor ap
 check "--sensor=m43"                                           card --sensor=m
 check "a4 letter"                                              card 50 2.8 16 1 2 --paper ""
-check "--unit --coc --sensor --format --crlf --printer --help --version" stack 50 8 100 --
-check "--unit --coc --sensor --stops --marked --thin-lens --paper --format --crlf --printer --help --version" card --
+check "--unit --coc --sensor --format --crlf --printer --no-defaults --help --version" stack 50 8 100 --
+check "--unit --coc --sensor --stops --marked --thin-lens --paper --format --crlf --printer --no-defaults --help --version" card --
 check "text csv json svg"                                      stack --format ""
 check "text csv json svg"                                      card --format ""
 check "stack sensors"                                          help s
@@ -80,21 +82,37 @@ check "dof aperture flash chart stack card sensors"             help ""
 check "flash"                                                  help f
 check ""                                                       help dof ""
 check ""                                                       --no-title ch
-check "dof"                                                    --printer "$scratch/spool.prn" d
+check "dof defaults"                                           --printer "$scratch/spool.prn" d
 check "$scratch/spool.prn"                                     dof --printer "$scratch/sp"
 check "$scratch/spool.prn"                                     dof --printer = "$scratch/sp"
 check "$scratch/title.png"                                     --title-png "$scratch/t"
 check ""                                                       flash --film-speed ""
 check ""                                                       dof 50 1.8 22 ""
 check ""                                                       dof -- --
-check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help --version" dof -.5 --
+check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --no-defaults --help --version" dof -.5 --
 check ""                                                       menu --
-check "--film-speed --format --crlf --printer --help -h --version" --film-speed -100 flash a:1:1 -
-check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help -h --version" --printer --crlf dof -
+check "--format --crlf --printer --no-defaults --help -h --version" --film-speed -100 flash a:1:1 -
+check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --no-defaults --help -h --version" --printer --crlf dof -
+# An option given once is not offered again, -h and --help being one; before the subcommand,
+# --format offers every subcommand's formats.
+check ""                                                       dof --unit m --u
+check "--crlf"                                                 dof --coc=.03 --c
+check "--printer --version"                                    help dof -h --
+check "text csv json svg"                                      --format ""
+check "text csv json svg"                                      --format=csv dof --format ""
+check "bash zsh fish"                                          completion ""
+check ""                                                       completion bash ""
+check "--unit --coc --sensor --stops --marked --thin-lens --paper --no-defaults --help -h --version" defaults -
+check "in ft m cm mm"                                          defaults --unit ""
+check "a4 letter"                                              defaults --paper ""
 
-# The options and formats in the program's usage lines, against the offers.
+# The options and values in the program's usage lines, against the offers.
 usage_options() { grep -o -- '--[a-z][a-z-]*' <<<"$1" | sort -u | tr '\n' ' '; }
-offered_options() { offers "$@" | tr ' ' '\n' | grep -v -e '^--help$' -e '^-h$' -e '^--version$' | sort -u | tr '\n' ' '; }
+# --help, --version and --no-defaults are every subcommand's, told below its usage line.
+offered_options() {
+    offers "$@" | tr ' ' '\n' | grep -v -e '^--help$' -e '^-h$' -e '^--version$' -e '^--no-defaults$' |
+        sort -u | tr '\n' ' '
+}
 program_usage=$("${program[@]}" --colour 2>&1 >/dev/null | sed -n 2p)
 if [[ $(usage_options "$program_usage") != $(offers -- | tr ' ' '\n' | grep -v '^-h$' | sort -u | tr '\n' ' ') ]]; then
     echo "FAILED: the program's options \"$(usage_options "$program_usage")\" are not what -- offers \"$(offers --)\""
@@ -106,11 +124,13 @@ for command in dof aperture flash chart stack card; do
         echo "FAILED: $command: the usage names \"$(usage_options "$usage")\", -- offers \"$(offers "$command" --)\""
         failures=$((failures + 1))
     fi
-    formats=$(grep -o -- '--format [a-z|]*' <<<"$usage" | cut -d' ' -f2 | tr '|' ' ')
-    if [[ $formats != $(offers "$command" --format "") ]]; then
-        echo "FAILED: $command: the usage's formats \"$formats\", --format offers \"$(offers "$command" --format "")\""
-        failures=$((failures + 1))
-    fi
+    # Each list of values the usage gives (--format text|csv|json, --unit in|ft|m|cm|mm ...).
+    while read -r option values; do
+        if [[ $(sorted "${values//|/ }") != $(sorted "$(offers "$command" "$option" "")") ]]; then
+            echo "FAILED: $command: the usage's $option \"$values\", the completion offers \"$(offers "$command" "$option" "")\""
+            failures=$((failures + 1))
+        fi
+    done < <(grep -o -E -- '--[a-z-]+ [a-z0-9.-]+(\|[a-z0-9.-]+)+' <<<"$usage")
 done
 # The sensors --sensor offers, against the ones lumivant help sensors lists.
 sensors=$("${program[@]}" help sensors | awk '/^  NAME /{table=1; next} table && !/^  [^ ]/{exit} table{print $1}' | tr '\n' ' ')
