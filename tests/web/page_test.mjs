@@ -378,7 +378,7 @@ test("Q ends the program; a printout stays, and Start again opens the program an
   });
 });
 
-test("a printout's Download holds its bytes, and the page stores nothing", async () => {
+test("a printout's Download holds its text, and the page sets no cookie and no web storage", async () => {
   await WithPage(async (session) => {
     await session.type("cmain\r80\r100\rp");
     await AssertPrintout(session, 1, expected.guideChartCopy);

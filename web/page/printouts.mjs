@@ -2,6 +2,7 @@
 // bytes kept in the browser, copied as text, downloaded in UTF-8 and printed alone.
 
 import { CopyText } from "./clipboard.mjs";
+import { PrintoutStore } from "./storage.mjs";
 
 const kCarriageReturn = 13;
 const kLineFeed = 10;
@@ -89,7 +90,7 @@ export class Printouts {
     this.showRestored();
   }
 
-  add(title, key = null) {
+  add(title, key = PrintoutStore.NewKey()) {
     const printout = { title, key, bytes: [], saving: Promise.resolve() };
     const element = document.createElement("article");
     element.className = "printout";
@@ -139,26 +140,24 @@ export class Printouts {
 
   // Each statement kept as soon as it is printed: a tab the browser discards loses none.
   keep(printout) {
-    printout.saving = printout.saving.then(async () => {
-      printout.key = await this.store.keep(printout.key, printout.title, printout.bytes);
-    }).catch(() => {});
+    printout.saving = this.store.keep(printout.key, printout.title, printout.bytes).catch(() => {});
   }
 
   end() {
     this.printing = null;
   }
 
+  // Asked of the store at once, after the writes already asked for.
   async clear() {
     this.printing = null;
     for (const printout of this.printouts) printout.element.remove();
-    const saving = this.printouts.map((printout) => printout.saving);
     this.printouts = [];
     this.restored = null;
     this.update();
-    await Promise.all(saving);
-    await this.store.clear();
+    const cleared = this.store.clear();
     this.announce("Printouts cleared");
     this.backToConsole();
+    await cleared;
   }
 
   // The printer's bytes, one character each.

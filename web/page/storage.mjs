@@ -17,7 +17,7 @@ export class PrintoutStore {
     try {
       const request = indexedDB.open(kDatabase, 1);
       request.onupgradeneeded = () => {
-        request.result.createObjectStore(kPrintouts, { autoIncrement: true });
+        request.result.createObjectStore(kPrintouts);
       };
       return new PrintoutStore(await Done(request));
     } catch (error) {
@@ -45,12 +45,17 @@ export class PrintoutStore {
     return values.map((value, index) => ({ key: keys[index], ...value }));
   }
 
-  // Keeps a printout as it stands; gives its key, for the next time it grows.
-  async keep(key, title, bytes) {
-    if (!this.database) return null;
-    const record = { title, bytes: Uint8Array.from(bytes) };
-    const store = this.store("readwrite");
-    return Done(key === null ? store.add(record) : store.put(record, key));
+  // A key for a new printout: the time it began, so that the keys keep the printouts' order
+  // across visits too.
+  static NewKey() {
+    return performance.timeOrigin + performance.now();
+  }
+
+  // Keeps a printout as it stands, at once: a page closed right after still has it written,
+  // and the writes of one printout are done in the order they were asked for.
+  keep(key, title, bytes) {
+    if (!this.database) return Promise.resolve();
+    return Done(this.store("readwrite").put({ title, bytes: Uint8Array.from(bytes) }, key));
   }
 
   async clear() {
