@@ -456,14 +456,19 @@ async function BeepSigns(session) {
     window.steadyChanges = 0;
     const console = document.getElementById("console");
     let steady = false;
-    new MutationObserver(() => {
-      if (console.classList.contains("flash") && !window.flashing) window.flashes.push(performance.now());
-      window.flashing = console.classList.contains("flash");
-      if (console.classList.contains("refused") !== steady) {
-        steady = !steady;
-        ++window.steadyChanges;
+    // Each start of a flash, a flash started again while on too: the class as it was before
+    // each change, then as it is.
+    const has = (classes, name) => (classes || "").split(" ").includes(name);
+    new MutationObserver((records) => {
+      const states = [...records.map((record) => record.oldValue), console.className];
+      for (let i = 1; i < states.length; ++i) {
+        if (!has(states[i - 1], "flash") && has(states[i], "flash")) window.flashes.push(performance.now());
+        if (has(states[i], "refused") !== steady) {
+          steady = !steady;
+          ++window.steadyChanges;
+        }
       }
-    }).observe(console, { attributes: true, attributeFilter: ["class"] });
+    }).observe(console, { attributes: true, attributeFilter: ["class"], attributeOldValue: true });
   });
   await session.page.keyboard.sendCharacter("x".repeat(255));
   await session.untilText("x".repeat(20));

@@ -31,12 +31,13 @@ function Announce(text) {
   live.textContent = text;
 }
 function AnnounceChanges() {
-  const rows = view.rows();
   const entry = keysIn.entry;
   const typing = entry !== null && entry.announced ? { first: entry.start.row, last: view.cursor.row } : null;
   if (entry !== null) entry.announced = true;
   const changed = view.takeChangedRows().filter((row) => !typing || row < typing.first || row > typing.last);
-  const text = changed.map((row) => rows[row - 1].trim()).filter((line) => line !== "").join("\n");
+  if (changed.length === 0) return;
+  const rows = view.rowElements;
+  const text = changed.map((row) => rows[row - 1].textContent.trim()).filter((line) => line !== "").join("\n");
   if (text !== "") Announce(text);
 }
 

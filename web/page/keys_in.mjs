@@ -63,6 +63,7 @@ export class KeysIn {
     this.queue = queue;
     this.view = view;
     this.entry = null;  // the entry of the prompt the program waits at: its kind and where it starts
+    this.mirroring = false;  // the entry's text is to be put in the text area
     const keys = elements.keys;
 
     document.addEventListener("keydown", (event) => this.onKeyDown(event));
@@ -256,12 +257,18 @@ export class KeysIn {
       this.fillKeys();
       return;
     }
-    if (this.entry === null) return;
-    const text = this.entryText();
-    if (keys.dataset.entry !== text) {
+    if (this.entry === null || this.mirroring) return;
+    // After the key's own task, so that the row is shown first: filling a focused text area
+    // costs a layout of its own. One task for however many keys came in between.
+    this.mirroring = true;
+    setTimeout(() => {
+      this.mirroring = false;
+      if (this.entry === null) return;
+      const text = this.entryText();
+      if (keys.dataset.entry === text) return;
       keys.dataset.entry = text;
       if (document.activeElement === keys) this.fillKeys();
-    }
+    }, 0);
   }
 
   // --- Taps ---------------------------------------------------------------------------------

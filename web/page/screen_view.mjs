@@ -135,6 +135,7 @@ export class ScreenView {
 
   // The rows changed since the last call, from 1.
   takeChangedRows() {
+    if (this.changedRows.size === 0) return [];
     const rows = [...this.changedRows].sort((a, b) => a - b);
     this.changedRows.clear();
     return rows;
