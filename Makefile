@@ -210,8 +210,14 @@ WEB_PORT ?= 8000
 WEB_TEST_PACKAGES := chromium
 CHROMIUM ?= $(shell command -v chromium 2>/dev/null)
 
+# emscripten, and the npm packages of web/package-lock.json in web/node_modules: the bundler
+# of the page's script, and for the tests the browser's driver and the accessibility checker.
+# npm comes with Debian's nodejs as the npm package.
 web-deps:
 	$(call install-missing,$(WEB_PACKAGES),--no-install-recommends)
+	$(if $(shell command -v npm),,$(call install-missing,npm,--no-install-recommends))
+	@test web/node_modules/.package-lock.json -nt web/package-lock.json || \
+	  (cd web && npm ci --no-audit --no-fund --loglevel=error)
 
 web: web-deps
 	@test -f $(WEB_DIR)/Makefile || $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -220,13 +226,9 @@ web: web-deps
 web-serve: web
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_DIR)/site $(WEB_PORT)
 
-# chromium, and the npm packages of web/package-lock.json (the browser's driver) in
-# web/node_modules. npm comes with Debian's nodejs as the npm package.
+# chromium, for the tests.
 web-test-deps: web-deps
 	$(call install-missing,$(WEB_TEST_PACKAGES),--no-install-recommends)
-	$(if $(shell command -v npm),,$(call install-missing,npm,--no-install-recommends))
-	@test web/node_modules/.package-lock.json -nt web/package-lock.json || \
-	  (cd web && npm ci --no-audit --no-fund --loglevel=error)
 
 # The page in headless chromium, driven by real key presses and read through its hook: the same
 # scripts of keys as on the terminal program give the same screens; the title picture against
@@ -234,7 +236,7 @@ web-test-deps: web-deps
 # The native build holds the program the page is compared with and the two programs that write
 # what the page must show (tests/web/*_screens.cpp).
 web-test: web web-test-deps build
-	CHROMIUM="$(CHROMIUM)" node --test tests/web/page_test.mjs tests/web/kit_test.mjs
+	CHROMIUM="$(CHROMIUM)" node --test tests/web/page_test.mjs tests/web/app_test.mjs tests/web/kit_test.mjs
 
 # The page's figures: what it loads, its start and a key's way to the screen against pages of the
 # same toolchain, and the processor time of an idle page; the kit's size, the whole site's, and a

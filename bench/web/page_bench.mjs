@@ -134,16 +134,19 @@ const bench = await Serve(path.join(kRoot, "build-web/bench-site"));
 const browser = await LaunchBrowser();
 const rows = [];
 try {
-  // What the page loads: every request of a start, from the page's folder.
+  // What the page loads: every file of the site, the service worker (which fetches them all
+  // once to keep them), the manifest and the icons included; and every request of a start
+  // comes from that folder.
   const loading = await PageSession.Open(browser, server.url + "index.html");
   await loading.page.waitForFunction(() => window.lumivant && window.lumivant.mode() === "graphics",
                                      { timeout: 15000 });
-  const loaded = loading.requests.filter((url) => url.startsWith(server.url))
-                     .map((url) => url.slice(server.url.length));
   await loading.close();
-  const size = GzipSize(kSite, loaded);
+  const outside = loading.requests.filter((url) => !url.startsWith(server.url) && !url.startsWith("data:"));
+  if (outside.length > 0) throw new Error("requests outside the site: " + outside.join(", "));
+  const files = fs.readdirSync(kSite).sort();
+  const size = GzipSize(kSite, files);
   rows.push(["everything the page loads, gzip -9", `${(size / 1000).toFixed(1)} kB`,
-             `${loaded.join(", ")}; goal 250 kB`]);
+             `${files.join(", ")}; goal 250 kB`]);
 
   const menu = [];
   const oneLine = [];

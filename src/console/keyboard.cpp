@@ -48,9 +48,10 @@ bool IsBreakKey(Key key) {
 
 // Writes the prompt, lets the user edit an entry until Enter and starts the line below the
 // one the cursor stood on. Gives the entry as typed.
-std::string EditEntryAtPrompt(Context& context, std::string_view prompt) {
+std::string EditEntryAtPrompt(Context& context, EntryKind kind, std::string_view prompt) {
   Screen& screen = context.screen;
   WriteCharacters(screen, prompt);
+  context.terminal.BeginEntry(screen, kind, prompt);
   EntryDisplay display(screen);
   EntryState state;
   for (;;) {
@@ -118,7 +119,8 @@ float PromptNumberOnClearedScreen(Context& context, int row, int column, std::st
 
 float PromptNumber(Context& context, std::string_view prompt) {
   for (;;) {
-    const NumberEntry entry = ReadNumberEntry(EditEntryAtPrompt(context, prompt));
+    const NumberEntry entry =
+        ReadNumberEntry(EditEntryAtPrompt(context, EntryKind::Number, prompt));
     if (entry.problem == EntryProblem::None) return entry.value;
     RefuseEntry(context, entry.problem);
   }
@@ -126,7 +128,7 @@ float PromptNumber(Context& context, std::string_view prompt) {
 
 std::string PromptText(Context& context, std::string_view prompt) {
   for (;;) {
-    TextEntry entry = ReadTextEntry(EditEntryAtPrompt(context, prompt));
+    TextEntry entry = ReadTextEntry(EditEntryAtPrompt(context, EntryKind::Text, prompt));
     if (entry.problem == EntryProblem::None) return std::move(entry.value);
     RefuseEntry(context, entry.problem);
   }

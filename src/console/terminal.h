@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string_view>
 
 #include "console/key.h"
 #include "console/screen.h"
@@ -12,6 +13,13 @@ enum class CursorShape {
   Hidden,
   Underline,  // entry editor, overtype mode
   HalfBlock,  // entry editor, insert mode
+};
+
+// What a prompt takes: a number (digits, signs, a decimal point, an exponent, &H or &O) or a
+// text of any characters.
+enum class EntryKind {
+  Number,
+  Text,
 };
 
 // The keyboard and display as the model sees them. The real terminal implements it; tests use
@@ -30,6 +38,11 @@ class Terminal {
   // Empties the type-ahead buffer.
   virtual void DiscardTypeAhead() = 0;
   virtual void Pause(std::chrono::milliseconds duration) = 0;
+  // `prompt` has been written and its entry begins at the screen's cursor. A display with a
+  // keyboard of its own (a phone's, on the web page) offers the keys such an entry needs and
+  // names the entry by its prompt; a terminal has nothing to do.
+  virtual void BeginEntry(const Screen& /*screen*/, EntryKind /*kind*/,
+                          std::string_view /*prompt*/) {}
 
   // Switches the display to the picture of the graphics mode. False, with the display left as
   // it was, when it cannot show it; a display without a graphics mode never can. While it is

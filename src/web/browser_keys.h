@@ -12,7 +12,7 @@ namespace lumivant {
 // (KeyboardEvent.key), after "Control+", "Alt+" or "Shift+" where those are held, a letter in
 // lower case ("Enter", "ArrowLeft", "Control+ArrowLeft", "Control+c", "Alt+x", "Shift+Tab").
 // A key press of another name that gives a character is that character; any other is not the
-// program's.
+// program's, and the page leaves it to the browser.
 std::vector<std::pair<std::string, Key>> BrowserKeyNames();
 
 }  // namespace lumivant

@@ -7,15 +7,20 @@
 
 #include "console/code_page.h"
 #include "modules/picture/picture_palette.h"
+#include "shell/opening_screens.h"
 #include "web/browser_keys.h"
 
 namespace {
 
 // The page's side: the object the page hands the program as Module.page (web/console.js).
 // clang-format off
-EM_JS(void, PageStart, (const std::int32_t* glyphs, const std::uint8_t* colours, const char* keys), {
+EM_JS(void, PageStart, (const std::int32_t* glyphs, const std::uint8_t* colours, const char* keys,
+                        const char* title_texts), {
   Module.page.start(HEAP32.slice(glyphs >> 2, (glyphs >> 2) + 256), HEAPU8.slice(colours, colours + 12),
-                    UTF8ToString(keys).split("\n"));
+                    UTF8ToString(keys).split("\n"), UTF8ToString(title_texts).split("\n"));
+});
+EM_JS(void, PageBeginEntry, (int number, const char* prompt, int row, int column), {
+  Module.page.beginEntry(number !== 0, UTF8ToString(prompt), row, column);
 });
 EM_JS(void, PageShowRow, (int row, const std::uint8_t* cells, int count), {
   Module.page.showRow(row, HEAPU8.subarray(cells, cells + count));
@@ -80,7 +85,12 @@ BrowserTerminal::BrowserTerminal() : key_names_(BrowserKeyNames()) {
   }
   std::string keys;
   for (const auto& [name, key] : key_names_) keys += (keys.empty() ? "" : "\n") + name;
-  PageStart(glyphs.data(), colours.data(), keys.c_str());
+  // The title picture's texts, for those who cannot see the picture.
+  std::string title_texts;
+  for (const TitleText& text : kTitleTexts) {
+    title_texts += (title_texts.empty() ? "" : "\n") + std::string(text.text);
+  }
+  PageStart(glyphs.data(), colours.data(), keys.c_str(), title_texts.c_str());
 }
 
 Key BrowserTerminal::ReadKey(const Screen& screen, CursorShape cursor) {
@@ -112,6 +122,11 @@ void BrowserTerminal::Beep() {
 
 void BrowserTerminal::DiscardTypeAhead() {
   PageDiscardKeys();
+}
+
+void BrowserTerminal::BeginEntry(const Screen& screen, EntryKind kind, std::string_view prompt) {
+  PageBeginEntry(kind == EntryKind::Number ? 1 : 0, std::string(prompt).c_str(), screen.row(),
+                 screen.visible_column());
 }
 
 void BrowserTerminal::Pause(std::chrono::milliseconds duration) {

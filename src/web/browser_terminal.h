@@ -17,8 +17,8 @@ namespace lumivant {
 // has one; between keys the page does nothing at all.
 class BrowserTerminal final : public Terminal {
  public:
-  // Tells the page how each cell code looks, the colours of the picture and the names of the
-  // keys.
+  // Tells the page how each cell code looks, the colours of the picture, the names of the keys
+  // and the texts of the title picture.
   BrowserTerminal();
 
   Key ReadKey(const Screen& screen, CursorShape cursor) override;
@@ -26,6 +26,7 @@ class BrowserTerminal final : public Terminal {
   void Beep() override;
   void DiscardTypeAhead() override;
   void Pause(std::chrono::milliseconds duration) override;
+  void BeginEntry(const Screen& screen, EntryKind kind, std::string_view prompt) override;
   bool EnterGraphicsMode() override;
   void LeaveGraphicsMode() override;
 

@@ -260,8 +260,9 @@ test("a tap on the console gives the keys to the page's text area, for a phone's
   await WithPage(async (session) => {
     await session.page.evaluate(() => document.activeElement.blur());
     assert.notEqual(await session.page.evaluate(() => document.activeElement.id), "keys");
+    // A blank part of the console: a tap on a menu line would choose it.
     const box = await (await session.page.$("#console")).boundingBox();
-    await session.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await session.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 10);
     assert.equal(await session.page.evaluate(() => document.activeElement.id), "keys");
     // No caret of the text area's own, which the browser would blink while the page waits.
     const selection = () => session.page.$eval("#keys", (keys) => keys.selectionEnd - keys.selectionStart);
@@ -377,7 +378,7 @@ test("Q ends the program; a printout stays, and Start again opens the program an
   });
 });
 
-test("a printout's Download holds its bytes, and the page stores nothing", async () => {
+test("a printout's Download holds its text, and the page sets no cookie and no web storage", async () => {
   await WithPage(async (session) => {
     await session.type("cmain\r80\r100\rp");
     await AssertPrintout(session, 1, expected.guideChartCopy);
@@ -451,8 +452,10 @@ test("Print puts that printout alone on paper, in 80 columns of a monospace font
       window.printed = 0;
       window.print = () => ++window.printed;
     });
-    const print = (await session.page.$$(".printout button"))[3];
-    assert.equal(await print.evaluate((button) => button.textContent), "Print");
+    const buttons = await session.page.$$(".printout:nth-child(2) button");
+    const names = await Promise.all(buttons.map((button) => button.evaluate((b) => b.textContent)));
+    const print = buttons[names.indexOf("Print")];
+    assert.ok(print, "the second printout's Print: " + names);
     await print.click();
     assert.equal(await session.page.evaluate(() => window.printed), 1);
     await session.page.emulateMediaType("print");
