@@ -110,8 +110,7 @@ class PathFolder {
   bool guards_files_ = false;
 };
 
-constexpr const char* kAnotherUsersName =
-    "made by another user in a folder that others may write";
+constexpr const char* kAnotherUsersName = "made by another user in a folder that others may write";
 
 int RetryOnInterrupt(auto call) {
   int result;
