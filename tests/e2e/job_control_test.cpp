@@ -61,7 +61,12 @@ TEST(JobControlTest, KeysTypedWhileStoppedAreThrownAwayOnContinuing) {
   ASSERT_TRUE(session.WaitForText("Select:"));
   session.SignalForeground(SIGTSTP);
   ASSERT_TRUE(session.WaitUntil([&] { return session.ForegroundStopped(); }));
+  session.WaitUntilStill();
+  const std::size_t before = session.bytes_received();
   session.Type("d");
+  // The shell's line echoes it: it is in the terminal's input before the program goes on.
+  ASSERT_TRUE(
+      session.WaitUntil([&] { return session.output().find('d', before) != std::string::npos; }));
   session.SignalForeground(SIGCONT);
   ASSERT_TRUE(
       session.WaitUntil([&] { return session.alt_screen() && session.ScreenContains("Select:"); }));
