@@ -273,6 +273,40 @@ TEST(CommandLineTest, ArgumentsInALocaleOfAnotherCharacterSet) {
   EXPECT_TRUE(printer.Contents().starts_with("\r\n\r\ncaf\x82 flash "));
 }
 
+// In a Latin-1 locale every byte from 0xA0 to 0xFF is a character: a description of it is
+// either taken and written back as that byte, or refused for the printer's character set (code
+// page 437 lacks it), never as a byte that is no character.
+TEST(CommandLineTest, EveryUpperLatin1ByteIsACharacter) {
+  TemporaryDirectory locales;
+  const std::string made =
+      "localedef -i en_US -f ISO-8859-1 " + locales.path + "/en_US.ISO-8859-1 >/dev/null 2>&1";
+  ASSERT_EQ(std::system(made.c_str()), 0) << made;
+  setenv("LOCPATH", locales.path.c_str(), 1);
+  setenv("LC_ALL", "en_US.ISO-8859-1", 1);
+  std::vector<int> taken;
+  for (int byte = 0xA0; byte <= 0xFF; ++byte) {
+    const std::string description(1, static_cast<char>(byte));
+    SCOPED_TRACE("byte " + std::to_string(byte));
+    const CapturedRun run = RunWithoutTerminal(kProgram, {"chart", description, "80", "100"});
+    if (WEXITSTATUS(run.wait_status) == 0) {
+      taken.push_back(byte);
+      EXPECT_TRUE(run.standard_output.starts_with("\n\n" + description + " flash "))
+          << run.standard_output.substr(0, 20);
+    } else {
+      EXPECT_EQ(run.standard_error, "lumivant chart: DESCRIPTION \"" + description + "\": \"" +
+                                        description +
+                                        "\" is not in the printer's character set (code page "
+                                        "437)\n");
+    }
+  }
+  unsetenv("LC_ALL");
+  unsetenv("LOCPATH");
+  // The 53 that code page 437 has (its no-break space, signs and letters), y with diaeresis
+  // the last.
+  EXPECT_EQ(taken.size(), 53u);
+  EXPECT_EQ(taken.back(), 0xFF);
+}
+
 TEST(CommandLineTest, HelpInThreeFormsIsOneText) {
   const CapturedRun help = RunWithoutTerminal(kProgram, {"help", "dof"});
   EXPECT_EQ(WEXITSTATUS(help.wait_status), 0);
