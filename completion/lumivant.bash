@@ -28,7 +28,7 @@ _lumivant_values() {
         esac ;;
         --unit) echo "in ft m cm mm" ;;
         --stops) echo "1 2 3" ;;
-        --sensor) echo "full-frame aps-c aps-c-canon m43 1-inch 645 6x6 6x7 4x5" ;;
+        --sensor) echo "full-frame aps-h aps-c aps-c-canon m43 1-inch 44x33 645 6x6 6x7 4x5" ;;
         --paper) echo "a4 letter" ;;
         --printer | --title-png) echo files ;;
     esac

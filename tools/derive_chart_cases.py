@@ -285,17 +285,35 @@ def card(focal_mm, widest, smallest, distances, unit, marked=False):
                             for a in apertures(widest, smallest, 1, marked)))
 
 
+def frame_thousandths(w, h):
+    """The circle of a frame of w by h millimetres in thousandths: diagonal / 1.5 to the nearest
+    whole number, a half going up, compared on the squares exactly."""
+    square = F(w) ** 2 + F(h) ** 2
+    thousandths = 0
+    while (F(3, 2) * thousandths + F(3, 4)) ** 2 <= square:
+        thousandths += 1
+    return thousandths
+
+
+def frames():
+    """--sensor WxH: each side the single its digits read as."""
+    for text in ("36x24", "23.5x15.6", "24x36", "28.7x19", "8.8x6.6", "0.75x0.75", "0.5x0.5",
+                 "1E3x1E3", "11.25x15", "2.25x3", "6.75x9", "0.375x0.5", "44x33"):
+        w, h = (store(F(side) if "E" not in side else F(int(float(side)))) for side in
+                text.split("x"))
+        t = frame_thousandths(w, h)
+        print(f"frame {text}: {t} thousandths, circle {t // 1000}.{t % 1000:03d}")
+
+
 def sensors():
     """Each format's circle: its diagonal over 1500, to 3 decimals."""
-    frames = {"full-frame": (36, 24), "aps-c": (F("23.6"), F("15.6")),
+    frames = {"full-frame": (36, 24), "aps-h": (F("28.7"), 19), "aps-c": (F("23.6"), F("15.6")),
               "aps-c-canon": (F("22.3"), F("14.9")), "m43": (F("17.3"), 13),
-              "1-inch": (F("13.2"), F("8.8")), "645": (56, F("41.5")), "6x6": (56, 56),
+              "1-inch": (F("13.2"), F("8.8")), "44x33": (44, 33), "645": (56, F("41.5")),
+              "6x6": (56, 56),
               "6x7": (56, 70), "4x5": (97, 120)}
     for name, (w, h) in frames.items():
-        square = F(w) ** 2 + F(h) ** 2  # diagonal / 1500 to 3 decimals: compare squares exactly
-        thousandths = 0
-        while (F(2 * thousandths + 1, 2000) * 1500) ** 2 < square:
-            thousandths += 1
+        thousandths = frame_thousandths(w, h)  # diagonal / 1500 to 3 decimals
         print(f"sensor {name} {w} x {h}: {thousandths / 1000:.3f}")
 
 
@@ -367,6 +385,7 @@ if __name__ == "__main__":
     stack_count(50, 8, 1.0573)
     stack_count(50, 8, 1.0578)
     sensors()
+    frames()
     card(50, 1.8, 22, [1, 3, 10], "m", marked=True)
     for text in ("47.74648", "1879.783", "0.2978555", "2.5", "0.0155", "9.995", "0.0009995",
                  "0.00045", "12345678", "-0.0456", "1.005", "0", "999.5", "99950", "9999999"):

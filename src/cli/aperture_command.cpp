@@ -32,7 +32,7 @@ Outcome RequiredAperture(const Subcommand& command, const Options& options) {
   const auto& args = options.positionals;
   const CommandLine& line = *options.line;
   // One after the other, so that the first argument that cannot be read is the one named.
-  const float FocalLengthMm = NumberArgument(command, "FOCAL", args[0]);
+  const float FocalLengthMm = PositiveArgument(command, "FOCAL", args[0]);
   const float typed_near = NumberArgument(command, "NEAR", args[1]);
   const float typed_far = NumberArgument(command, "FAR", args[2]);
   const DistanceUnit unit = UnitOption(command, line);
@@ -41,6 +41,11 @@ Outcome RequiredAperture(const Subcommand& command, const Options& options) {
   const float DesiredFarLimit = DistanceInInches(typed_far, unit);
   RequireBeyondTheLens(command, FocalLengthMm, DesiredNearLimit, "NEAR", args[1]);
   RequireBeyondTheLens(command, FocalLengthMm, DesiredFarLimit, "FAR", args[2]);
+  // Equal limits would ask for f/0, reversed ones for a negative f-number.
+  if (!(typed_near < typed_far)) {
+    throw ArgumentRefused{Prefix(command.name) + "NEAR " + Quoted(args[1]) + " is not below FAR " +
+                          Quoted(args[2])};
+  }
   RequiredApertureValues values = ComputeRequiredAperture(
       FocalLengthMm, DesiredNearLimit, DesiredFarLimit, circle, line.Has("thin-lens"));
   values.Unit = unit;
@@ -77,7 +82,8 @@ const Subcommand& RequiredApertureCommand() {
      .details =
      "Prints the required-aperture result as the printer gets it: for a lens of FOCAL\n"
      "millimetres, the distance to focus on and the f-number that make everything from NEAR\n"
-     "to FAR inches sharp. NEAR and FAR must lie beyond the focal length.\n"
+     "to FAR inches sharp. FOCAL must be above 0, NEAR and FAR beyond the focal length, and\n"
+     "NEAR below FAR.\n"
      "\n"
      "Units: --unit in|ft|m|cm|mm takes NEAR and FAR and writes them and the focus distance\n"
      "in inches (the default), feet, metres, centimetres or millimetres (the words are taken\n"
@@ -89,8 +95,8 @@ const Subcommand& RequiredApertureCommand() {
      "the same for every lens; it must be above 0. Common values, as a hint: full frame\n"
      "0.03, APS-C 0.02, Micro Four Thirds 0.015, 6 x 6 0.05. A last line names it.\n"
      "  Example: lumivant aperture 50 1.5 3 --unit m --coc 0.02\n"
-     "--sensor NAME takes the circle of a camera format instead (lumivant help sensors lists\n"
-     "them). Not with --coc.\n"
+     "--sensor NAME or WxH takes the circle of a camera format or a frame instead (lumivant\n"
+     "help sensors lists them). Not with --coc.\n"
      "Thin lens: --thin-lens gives the f-number whose thin-lens near limit is NEAR:\n"
      "f (s - n) / (n (s - f) c), with s the focus distance (the same in both models), n the\n"
      "near limit and f the focal length in inches. A last line names the model.\n"

@@ -14,9 +14,10 @@ Outcome DepthOfField(const Subcommand& command, const Options& options) {
   const auto& args = options.positionals;
   const CommandLine& line = *options.line;
   DepthOfFieldValues values;
-  values.FocalLengthMm = NumberArgument(command, "FOCAL", args[0]);
-  values.WidestAperture = NumberArgument(command, "WIDEST", args[1]);
-  values.SmallestAperture = NumberArgument(command, "SMALLEST", args[2]);
+  // No lens has a focal length or an f-number at or below 0.
+  values.FocalLengthMm = PositiveArgument(command, "FOCAL", args[0]);
+  values.WidestAperture = PositiveArgument(command, "WIDEST", args[1]);
+  values.SmallestAperture = PositiveArgument(command, "SMALLEST", args[2]);
   const float typed_distance = NumberArgument(command, "DISTANCE", args[3]);
   values.FeetMode = line.Has("feet");
   values.Unit = UnitOption(command, line);
@@ -93,12 +94,13 @@ const Subcommand& DepthOfFieldCommand() {
      "Prints the depth-of-field chart as the printer gets it: the lens line, the column\n"
      "heads, the rule and one row per aperture, from the widest aperture WIDEST through the\n"
      "stop series up to the smallest SMALLEST, for a lens of FOCAL millimetres focused at\n"
-     "DISTANCE inches, which must lie beyond the focal length. WIDEST must lie below SMALLEST\n"
-     "plus 1, or there is no row to chart. --feet writes the distances in feet.\n"
+     "DISTANCE inches, which must lie beyond the focal length. FOCAL, WIDEST and SMALLEST\n"
+     "must be above 0, and WIDEST below SMALLEST plus 1, or there is no row to chart. --feet\n"
+     "writes the distances in feet.\n"
      "\n"
      "Units: --unit in|ft|m|cm|mm takes DISTANCE and writes every distance (the limits, the\n"
      "hyperfocal distance, the focus distance) in inches (the default), feet, metres,\n"
-     "centimetres or millimetres (the words are taken too: inch, foot, metre, meters ...).\n"
+     "centimetres or millimetres (the words are taken too, in any case: inch, Metres ...).\n"
      "DISTANCE is written as typed; the arithmetic stays in inches, 25.4 mm to the inch. Not\n"
      "with --feet, which takes inches and writes feet.\n"
      "  Example: lumivant dof 50 1.8 22 3 --unit m\n"
@@ -109,7 +111,9 @@ const Subcommand& DepthOfFieldCommand() {
      "names it under the lens line.\n"
      "  Example: lumivant dof 50 1.8 22 120 --coc 0.03\n"
      "--sensor NAME takes the circle of a camera format instead (full-frame 0.029, aps-c\n"
-     "0.019, m43 0.014 ...; lumivant help sensors lists them). Not with --coc.\n"
+     "0.019, m43 0.014 ...; lumivant help sensors lists them; in any case), or --sensor WxH\n"
+     "that of a frame of W by H millimetres (36x24: its diagonal over 1500, 0.029). Not with\n"
+     "--coc.\n"
      "  Example: lumivant dof 50 1.8 22 3 --unit m --sensor aps-c\n"
      "Stops: --stops 1 (the default) the full stops 1, 1.414214, 2, 2.828427 ...; 2 half\n"
      "stops 1, 1.189207, 1.414214, 1.681793 ...; 3 third stops 1, 1.122462, 1.259921,\n"

@@ -66,8 +66,8 @@ check "cm"                                                     aperture --unit c
 check "--unit=cm"                                              aperture --unit=c
 check "1 2 3"                                                  dof --stops ""
 check ""                                                       dof --coc ""
-check "full-frame aps-c aps-c-canon m43 1-inch 645 6x6 6x7 4x5" aperture --sensor ""
-check "aps-c aps-c-canon"                                      stack 50 8 100 --sensor ap
+check "full-frame aps-h aps-c aps-c-canon m43 1-inch 44x33 645 6x6 6x7 4x5" aperture --sensor ""
+check "aps-h aps-c aps-c-canon"                                stack 50 8 100 --sensor ap
 check "--sensor=m43"                                           card --sensor=m
 check "a4 letter"                                              card 50 2.8 16 1 2 --paper ""
 check "--unit --coc --sensor --format --crlf --printer --help --version" stack 50 8 100 --
