@@ -5,10 +5,10 @@
 _lumivant_options() {
     case $1 in
         "") echo "--printer --no-title --title-png --help -h --version" ;;
-        dof) echo "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help -h --version" ;;
-        aperture) echo "--unit --coc --sensor --thin-lens --format --crlf --printer --help -h --version" ;;
-        stack) echo "--unit --coc --sensor --format --crlf --printer --help -h --version" ;;
-        card) echo "--unit --coc --sensor --stops --marked --thin-lens --paper --format --crlf --printer --help -h --version" ;;
+        dof) echo "--feet --unit --coc --sensor --stops --marked --thin-lens --diffraction --format --crlf --printer --help -h --version" ;;
+        aperture) echo "--unit --coc --sensor --marked --thin-lens --diffraction --format --crlf --printer --help -h --version" ;;
+        stack) echo "--unit --coc --sensor --overlap --thin-lens --diffraction --format --crlf --printer --help -h --version" ;;
+        card) echo "--unit --coc --sensor --stops --marked --thin-lens --diffraction --paper --format --crlf --printer --help -h --version" ;;
         chart) echo "--format --crlf --printer --help -h --version" ;;
         flash) echo "--film-speed --format --crlf --printer --help -h --version" ;;
         help) echo "--help -h --version" ;;
@@ -16,7 +16,7 @@ _lumivant_options() {
 }
 
 # The options that take a value: the next word, or after "=".
-_lumivant_value_options="--printer --title-png --format --film-speed --unit --coc --stops --sensor --paper"
+_lumivant_value_options="--printer --title-png --format --film-speed --unit --coc --stops --sensor --paper --overlap"
 
 # The values option $1 takes for command $2; "files" for a file name, nothing where any number
 # or text goes.

@@ -50,7 +50,7 @@ assert float(STOP_MIN_RATIO) == 1.0499999523162842
 
 def fmt(x):
     """Seven significant digits, as the chart writes a number: exact digits rounded half up to
-    sixteen, then to seven; no 0 before the point. Plain range only."""
+    sixteen, then to seven; no 0 before the point; exponent notation outside the plain range."""
     x = F(x)
     if x == 0:
         return "0"
@@ -74,7 +74,12 @@ def fmt(x):
             exponent += 1
         x = F(whole, 10 ** keep)
     digits = str(x.numerator * 10 ** 7 // x.denominator).rjust(7, "0").rstrip("0") or "0"
-    assert 0 < exponent <= 7 or -2 <= exponent <= 0, "outside the plain range"
+    if exponent > 7 or exponent - len(digits) < -7:
+        # d.ddddddE+XX: the last digit more than seven places after the point, or the value
+        # 10 000 000 or more.
+        mantissa = digits[0] + ("." + digits[1:] if len(digits) > 1 else "")
+        shown = exponent - 1
+        return f"{sign}{mantissa}E{'-' if shown < 0 else '+'}{abs(shown):02d}"
     if exponent <= 0:
         return sign + "." + "0" * -exponent + digits
     if len(digits) <= exponent:
@@ -237,6 +242,81 @@ def stack(focal_mm, aperture, near, far=None, unit="in", coc_mm=None):
         print(f"  {i}: {fmt(from_inches(focus, unit))} {fmt(from_inches(near_k, unit))} {far_text}")
 
 
+def thin_stack(focal_mm, aperture, near, far=None, unit="in", coc_mm=None, overlap=0,
+               quiet=False):
+    """The thin-lens stack in exact arithmetic from the stored lens values: H = D / c + f;
+    frame at s sharp from s (H - f) / (H + s - 2f) to s (H - f) / (H - s); the first near limit
+    NEAR, each next the previous far limit less the overlap's share of the previous depth; a
+    near limit at or beyond H / 2 focuses at H, the last frame; the plan ends with the first far
+    limit whose written digits, read back, reach FAR as typed. Every written value is the exact
+    one stored once, then converted to the unit as the program converts it; only the near limit
+    carried from frame to frame is rounded, to 256 bits."""
+    c = angle(focal_mm, None if coc_mm is None else F(str(coc_mm)))
+    f = store(ext(store(focal_mm) / MM_PER_INCH))
+    d = store(ext(f / store(F(str(aperture)))))
+    a = d / c
+    h = a + f
+    target = to_inches(store(F(str(near))), unit)
+    typed_far = None if far is None else store(F(str(far)))
+    p = store(F(str(overlap))) / 100
+    frames, previous = [], None
+    while len(frames) <= 100000:
+        if target >= h / 2:
+            frames.append((h, h / 2, None, None if previous is None else h - previous))
+            break
+        s = target * (a - f) / (a - target)
+        near_s = s * a / (a + s - f)
+        far_s = s * a / (h - s)
+        frames.append((s, near_s, far_s, None if previous is None else s - previous))
+        if typed_far is not None and \
+                store(F(fmt(from_inches(store(far_s), unit)))) >= typed_far:
+            break
+        previous = s
+        # Carried to 256 bits, far beyond the program's 64, so that the fractions stay small.
+        target = round_bits(far_s - p * (far_s - near_s), 256)
+
+    def written(x):
+        return fmt(from_inches(store(x), unit))
+    if quiet:
+        return frames, written
+    print(f"thin-lens stack {focal_mm} {aperture} {near} {far} --unit {unit} --coc {coc_mm} "
+          f"--overlap {overlap}: H {written(h)}, {len(frames)} frames")
+    for i, (focus, near_k, far_k, step) in enumerate(frames, 1):
+        print(f"  {i}: {written(focus)} {written(near_k)} "
+              f"{'INFINITY' if far_k is None else written(far_k)} "
+              f"{'-' if step is None else written(step)}")
+    return frames, written
+
+
+def soft_share(focal_mm, aperture, near, far, unit, coc_mm):
+    """The chart's stack (frames on H / (2k - 1)) judged by the thin-lens limits: the share of
+    the range no frame covers."""
+    c = angle(focal_mm, F(str(coc_mm)))
+    f = store(ext(store(focal_mm) / MM_PER_INCH))
+    d = store(ext(f / store(F(str(aperture)))))
+    a = d / c
+    h_chart = d / c
+    n = to_inches(store(F(str(near))), unit)
+    fa = to_inches(store(F(str(far))), unit)
+    k = math.ceil(h_chart / (2 * n))
+    covered = []
+    while True:
+        s = h_chart / (2 * k - 1)
+        covered.append((s * a / (a + s - f), s * a / (a + f - s) if a + f > s else None))
+        if k == 1 or h_chart / (2 * k - 2) >= fa:
+            break
+        k -= 1
+    soft, edge = F(0), n
+    for lo, hi in covered:
+        if lo > edge:
+            soft += min(lo, fa) - edge
+        edge = max(edge, hi if hi is not None else fa)
+        if edge >= fa:
+            break
+    print(f"chart stack {focal_mm} f/{aperture} {near}-{far} {unit}: {len(covered)} frames, "
+          f"{float(soft / (fa - n)) * 100:.0f}% of the range soft")
+
+
 def stack_count(focal_mm, aperture, near):
     """How many frames reach from NEAR to infinity: the first k whose near limit H / (2k) is at
     or below NEAR, found from the real quotient and checked on either side."""
@@ -386,6 +466,28 @@ if __name__ == "__main__":
     stack_count(50, 8, 1.0578)
     sensors()
     frames()
+    thin_stack(100, 5.6, 0.2, 0.21, "m", coc_mm=0.03)
+    thin_stack(50, 8, 60)
+    thin_stack(50, 8, 60, 240)
+    thin_stack(200, 8, 5, 20, "m", coc_mm=0.029)
+    thin_stack(100, 8, 0.5, 1, "m", coc_mm=0.029)
+    thin_stack(100, 8, 0.5, 1, "m", coc_mm=0.029, overlap=20)
+    thin_stack(50, 8, 2, None, "m", overlap=50)
+    thin_stack(100, 2.8, 0.15, 0.155, "m", coc_mm=0.03)
+    thin_stack(100, 8, 2.62, None, "m", coc_mm=0.03)
+    thin_stack(100, 2.8, 0.101, 0.1011, "m", coc_mm=0.03)
+    thin_stack(50, 8, 212.4598)
+    thin_stack(50, 8, 212.4597)
+    # A far end on a frame's far limit as written needs no frame beyond it.
+    thin_stack(100, 5.6, 0.2, 0.2006754, "m", coc_mm=0.03)
+    thin_stack(100, 5.6, 0.2, 0.2006755, "m", coc_mm=0.03)
+    for range_ in ((100, 8, 0.5, 1), (100, 2.8, 0.3, 0.31), (100, 2.8, 0.15, 0.155)):
+        soft_share(*range_, "m", 0.03)
+        frames, _ = thin_stack(*range_, "m", coc_mm=0.03, quiet=True)
+        print(f"  thin-lens: {len(frames)} frames")
+    for near in (0.2333, 0.2332):  # around 1000 frames
+        frames, _ = thin_stack(100, 2.8, near, None, "m", coc_mm=0.01, quiet=True)
+        print(f"thin-lens stack 100 2.8 {near} --unit m --coc 0.01: {len(frames)} frames")
     card(50, 1.8, 22, [1, 3, 10], "m", marked=True)
     for text in ("47.74648", "1879.783", "0.2978555", "2.5", "0.0155", "9.995", "0.0009995",
                  "0.00045", "12345678", "-0.0456", "1.005", "0", "999.5", "99950", "9999999"):

@@ -2,8 +2,10 @@
 #include "cli/chart_svg.h"
 #include "cli/command_table.h"
 #include "console/arithmetic.h"
+#include "depth_of_field/circle_of_confusion.h"
 #include "depth_of_field/depth_of_field_chart.h"
 #include "depth_of_field/depth_of_field_drawing.h"
+#include "depth_of_field/diffraction.h"
 #include "depth_of_field/distance_unit.h"
 
 namespace lumivant {
@@ -25,6 +27,7 @@ Outcome DepthOfField(const Subcommand& command, const Options& options) {
   values.RowsPerStop = StopsOption(command, line);
   values.MarkedStops = line.Has("marked");
   values.ThinLens = line.Has("thin-lens");
+  values.Diffraction = line.Has("diffraction");
   values.FocusDistance = DistanceInInches(typed_distance, values.Unit);
   values.TypedFocusDistance = typed_distance;
   RequireBeyondTheLens(command, values.FocalLengthMm, values.FocusDistance, "DISTANCE", args[3]);
@@ -60,20 +63,30 @@ Outcome DepthOfField(const Subcommand& command, const Options& options) {
   report.csv_header = {"focus_distance",  "unit",      "aperture",
                        "near_limit",      "far_limit", "hyperfocal_distance",
                        "focal_length_mm", "coc_mm"};
+  if (values.Diffraction) {
+    report.csv_header.push_back("airy_disc_mm");
+    report.csv_header.push_back("diffraction_limited");
+  }
+  const float circle =
+      CircleOfConfusionDiameterMm(values.CircleOfConfusionMm, values.FocalLengthMm);
   for (const ChartRow& row : ChartRows(values)) {
     Field far{"far_limit", {}};
     if (row.distances.FarLimit >= 0) far.value = WrittenDistance(values, row.distances.FarLimit);
-    const Record record = {
+    Record record = {
         {"aperture", row.Aperture},
         {"near_limit", WrittenDistance(values, row.distances.NearLimit)},
         far,
         {"hyperfocal_distance", WrittenDistance(values, row.distances.HyperfocalDistance)}};
+    const Record airy = {{"airy_disc_mm", AiryDiscMm(row.Aperture)},
+                         {"diffraction_limited", Flag{DiffractionLimited(row.Aperture, circle)}}};
+    if (values.Diffraction) record.insert(record.end(), airy.begin(), airy.end());
     report.list.push_back(record);
     Record line = {{"focus_distance", focus}, {"unit", unit}};
-    line.insert(line.end(), record.begin(), record.end());
+    line.insert(line.end(), record.begin(), record.begin() + 4);
     // After the earlier fields, so that a reader of those finds them where they were.
     line.push_back({"focal_length_mm", values.FocalLengthMm});
     line.push_back(CircleField(values.CircleOfConfusionMm));
+    if (values.Diffraction) line.insert(line.end(), airy.begin(), airy.end());
     report.csv_lines.push_back(line);
   }
   return outcome;
@@ -88,8 +101,8 @@ const Subcommand& DepthOfFieldCommand() {
      .printout_title = kDepthOfFieldPrintoutTitle,
      .summary = "the depth-of-field chart over full, half or third stops",
      .usage = "lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet | --unit in|ft|m|cm|mm] "
-              "[--coc MM | --sensor NAME] [--stops 1|2|3] [--marked] [--thin-lens] "
-              "[--format text|csv|json|svg] [--crlf] [--printer [PATH]]",
+              "[--coc MM | --sensor NAME|WxH] [--stops 1|2|3] [--marked] [--thin-lens] "
+              "[--diffraction] [--format text|csv|json|svg] [--crlf] [--printer [PATH]]",
      .details =
      "Prints the depth-of-field chart as the printer gets it: the lens line, the column\n"
      "heads, the rule and one row per aperture, from the widest aperture WIDEST through the\n"
@@ -129,6 +142,11 @@ const Subcommand& DepthOfFieldCommand() {
      "Close to the chart's at ordinary distances, narrower at close range. A line under the\n"
      "lens line names the model.\n"
      "  Example: lumivant dof 100 8 8 0.3 --unit m --coc 0.03 --thin-lens\n"
+     "Diffraction: --diffraction adds the Airy disc of each row's aperture, 2.44 x 550 nm x N\n"
+     "(0.001342 N mm), and a line under the heading that names the first aperture of the\n"
+     "chart at which it is larger than the circle of confusion: from there on diffraction\n"
+     "blurs more than the circle allows.\n"
+     "  Example: lumivant dof 100 8 32 0.3 --unit m --coc 0.03 --diffraction\n"
      "Picture: --format svg draws the chart as SVG for a browser or an image viewer: a band\n"
      "per row from its near to its far limit (pointing at one shows its row), the hyperfocal\n"
      "distance marked, a line at the focused distance.\n"
@@ -138,7 +156,9 @@ const Subcommand& DepthOfFieldCommand() {
      "(inches, feet, metres, centimetres or millimetres), coc_mm (null under the 2-minute\n"
      "rule); rows of aperture, near_limit, far_limit (null, or an empty CSV field, where the\n"
      "chart says INFINITY), hyperfocal_distance. A CSV line per row: focus_distance, unit,\n"
-     "the row's fields, focal_length_mm, coc_mm (empty under the 2-minute rule).\n"
+     "the row's fields, focal_length_mm, coc_mm (empty under the 2-minute rule). With\n"
+     "--diffraction each row and CSV line ends with airy_disc_mm and diffraction_limited\n"
+     "(true or false).\n"
      "Example: lumivant dof 50 1.8 22 120 --feet\n",
      .positionals = {"FOCAL", "WIDEST", "SMALLEST", "DISTANCE"},
      .draws_picture = true,

@@ -24,6 +24,7 @@ std::string GuardedText(const std::string& text) {
 
 std::string CsvField(const Field& field) {
   if (const float* number = std::get_if<float>(&field.value)) return ChartDigits(*number);
+  if (const Flag* flag = std::get_if<Flag>(&field.value)) return flag->value ? "true" : "false";
   const std::string* field_text = std::get_if<std::string>(&field.value);
   if (field_text == nullptr) return "";
   const std::string text = GuardedText(*field_text);
@@ -82,6 +83,7 @@ std::string JsonString(const std::string& utf8, bool ascii_only) {
 
 std::string JsonValue(const Field& field, bool ascii_only) {
   if (const float* number = std::get_if<float>(&field.value)) return JsonNumber(*number);
+  if (const Flag* flag = std::get_if<Flag>(&field.value)) return flag->value ? "true" : "false";
   if (const std::string* text = std::get_if<std::string>(&field.value)) {
     return JsonString(LocaleTextOf(*text, LocaleCharacters::Utf8()), ascii_only);
   }

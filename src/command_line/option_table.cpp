@@ -6,7 +6,7 @@ namespace lumivant {
 
 const std::vector<CommandName> kCommandNames = {
     {"dof", kDof},   {"aperture", kAperture}, {"flash", kFlash}, {"chart", kChart},
-    {"help", kHelp}, {"stack", kStack},       {"card", kCard},
+    {"help", kHelp}, {"stack", kStack},       {"card", kCard},  {"blur", kBlur},
 };
 
 // clang-format off
@@ -20,14 +20,16 @@ const std::vector<ProgramOption> kProgramOptions = {
     {{"format",        OptionValue::Required},           kSubcommands},
     {{"crlf",          OptionValue::None},               kSubcommands},
     {{"feet",          OptionValue::None},               kDof},
-    {{"unit",          OptionValue::Required},           kDof | kAperture | kStack | kCard},
-    {{"coc",           OptionValue::Required},           kDof | kAperture | kStack | kCard},
+    {{"unit",          OptionValue::Required},           kDof | kAperture | kStack | kCard | kBlur},
+    {{"coc",           OptionValue::Required},           kDof | kAperture | kStack | kCard | kBlur},
     {{"stops",         OptionValue::Required},           kDof | kCard},
     {{"film-speed",    OptionValue::Required},           kFlash},
-    {{"marked",        OptionValue::None},               kDof | kCard},
-    {{"thin-lens",     OptionValue::None},               kDof | kAperture | kCard},
-    {{"sensor",        OptionValue::Required},           kDof | kAperture | kStack | kCard},
+    {{"marked",        OptionValue::None},               kDof | kAperture | kCard},
+    {{"thin-lens",     OptionValue::None},               kDof | kAperture | kStack | kCard},
+    {{"sensor",        OptionValue::Required},           kDof | kAperture | kStack | kCard | kBlur},
     {{"paper",         OptionValue::Required},           kCard},
+    {{"overlap",       OptionValue::Required},           kStack},
+    {{"diffraction",   OptionValue::None},               kDof | kAperture | kStack | kCard},
 };
 // clang-format on
 

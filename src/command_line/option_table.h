@@ -20,7 +20,8 @@ enum CommandSet : unsigned {
   kHelp = 1u << 5,  // lumivant help [SUBCOMMAND]
   kStack = 1u << 6,
   kCard = 1u << 7,
-  kSubcommands = kDof | kAperture | kFlash | kChart | kStack | kCard,
+  kBlur = 1u << 8,
+  kSubcommands = kDof | kAperture | kFlash | kChart | kStack | kCard | kBlur,
   kEveryCommand = kInteractive | kSubcommands | kHelp,
 };
 

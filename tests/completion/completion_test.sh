@@ -40,11 +40,11 @@ check "dof aperture flash chart stack card help"               ""
 check "aperture"                                               a
 check "--printer --no-title --title-png --help --version"      --
 check "--no-title"                                             --no
-check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help --version" dof --
+check "--feet --unit --coc --sensor --stops --marked --thin-lens --diffraction --format --crlf --printer --help --version" dof --
 check "-h"                                                     dof -h
-check "--feet --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help --version" dof --feet --
+check "--feet --coc --sensor --stops --marked --thin-lens --diffraction --format --crlf --printer --help --version" dof --feet --
 check "--coc --crlf"                                           dof --unit m --c
-check "--unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help --version" dof --unit m --
+check "--unit --coc --sensor --stops --marked --thin-lens --diffraction --format --crlf --printer --help --version" dof --unit m --
 check ""                                                       dof --feet --u
 check "--stops"                                                dof --coc .03 --s
 check "--crlf"                                                 aperture --sensor m43 --c
@@ -60,7 +60,7 @@ check "csv"                                                    aperture --format
 check "json"                                                   aperture --format = j
 check "--format=csv"                                           aperture --format=c
 check "text csv json svg"                                      dof 50 1.8 22 3 --format ""
-check "--unit --coc --sensor --thin-lens --format --crlf --printer --help --version" aperture 50 1.5 3 --
+check "--unit --coc --sensor --marked --thin-lens --diffraction --format --crlf --printer --help --version" aperture 50 1.5 3 --
 check "in ft m cm mm"                                          dof 50 1.8 22 3 --unit ""
 check "cm"                                                     aperture --unit c
 check "--unit=cm"                                              aperture --unit=c
@@ -70,8 +70,8 @@ check "full-frame aps-h aps-c aps-c-canon m43 1-inch 44x33 645 6x6 6x7 4x5" aper
 check "aps-h aps-c aps-c-canon"                                stack 50 8 100 --sensor ap
 check "--sensor=m43"                                           card --sensor=m
 check "a4 letter"                                              card 50 2.8 16 1 2 --paper ""
-check "--unit --coc --sensor --format --crlf --printer --help --version" stack 50 8 100 --
-check "--unit --coc --sensor --stops --marked --thin-lens --paper --format --crlf --printer --help --version" card --
+check "--unit --coc --sensor --overlap --thin-lens --diffraction --format --crlf --printer --help --version" stack 50 8 100 --
+check "--unit --coc --sensor --stops --marked --thin-lens --diffraction --paper --format --crlf --printer --help --version" card --
 check "text csv json svg"                                      stack --format ""
 check "text csv json svg"                                      card --format ""
 check "stack sensors"                                          help s
@@ -87,10 +87,10 @@ check "$scratch/title.png"                                     --title-png "$scr
 check ""                                                       flash --film-speed ""
 check ""                                                       dof 50 1.8 22 ""
 check ""                                                       dof -- --
-check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help --version" dof -.5 --
+check "--feet --unit --coc --sensor --stops --marked --thin-lens --diffraction --format --crlf --printer --help --version" dof -.5 --
 check ""                                                       menu --
 check "--film-speed --format --crlf --printer --help -h --version" --film-speed -100 flash a:1:1 -
-check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --help -h --version" --printer --crlf dof -
+check "--feet --unit --coc --sensor --stops --marked --thin-lens --diffraction --format --crlf --printer --help -h --version" --printer --crlf dof -
 
 # The options and formats in the program's usage lines, against the offers.
 usage_options() { grep -o -- '--[a-z][a-z-]*' <<<"$1" | sort -u | tr '\n' ' '; }

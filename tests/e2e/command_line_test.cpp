@@ -54,11 +54,12 @@ const std::string kProgramUsage =
     "       lumivant dof|aperture|flash|chart|stack|card ARGUMENTS... (lumivant help SUBCOMMAND)\n";
 const std::string kDofUsage =
     "usage: lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet | --unit in|ft|m|cm|mm] "
-    "[--coc MM | --sensor NAME] [--stops 1|2|3] [--marked] [--thin-lens] "
+    "[--coc MM | --sensor NAME|WxH] [--stops 1|2|3] [--marked] [--thin-lens] [--diffraction] "
     "[--format text|csv|json|svg] [--crlf] [--printer [PATH]]\n";
 const std::string kApertureUsage =
-    "usage: lumivant aperture FOCAL NEAR FAR [--unit in|ft|m|cm|mm] [--coc MM | --sensor NAME] "
-    "[--thin-lens] [--format text|csv|json] [--crlf] [--printer [PATH]]\n";
+    "usage: lumivant aperture FOCAL NEAR FAR [--unit in|ft|m|cm|mm] [--coc MM | --sensor NAME|WxH] "
+    "[--marked] [--thin-lens] [--diffraction] [--format text|csv|json] [--crlf] "
+    "[--printer [PATH]]\n";
 const std::string kFlashUsage =
     "usage: lumivant flash --film-speed ASA DESCRIPTION:GUIDE:ASA ... [--format text|csv|json] "
     "[--crlf] [--printer [PATH]]\n";
