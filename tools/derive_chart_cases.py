@@ -317,6 +317,73 @@ def soft_share(focal_mm, aperture, near, far, unit, coc_mm):
           f"{float(soft / (fa - n)) * 100:.0f}% of the range soft")
 
 
+AIRY_MM_PER_F_NUMBER = store(F("0.001342"))  # 2.44 x 550 nm, the single nearest
+
+
+def sqrt_exact(x):
+    """The square root of a positive fraction to 200 bits, far beyond a single's rounding."""
+    scale = 2 ** 400
+    return F(math.isqrt(x.numerator * scale // x.denominator), 2 ** 200)
+
+
+def airy_single(aperture):
+    return store(aperture * AIRY_MM_PER_F_NUMBER)
+
+
+def airy(aperture):
+    return airy_single(store(F(str(aperture))))
+
+
+def settable_stop(aperture):
+    """The smallest marked third stop at or above the f-number as written; None above 128."""
+    written = store(F(fmt(aperture)))
+    for stop in marked_series(3):
+        if stop >= written:
+            return stop
+    return None
+
+
+def least_blur(focal_mm, near, far, unit="in", coc_mm=None):
+    """aperture --diffraction: from the stored focus distance s and limits n, F in inches,
+    K = f^2 (F - n) / ((s - f) (F + n)) in mm; N* = sqrt(K / 0.001342), blur sqrt(2 K 0.001342);
+    the Airy disc at the required f-number against the circle; the marked stop to set."""
+    n, fa = to_inches(store(F(str(near))), unit), to_inches(store(F(str(far))), unit)
+    f = store(ext(store(focal_mm) / MM_PER_INCH))
+    t1 = ext(n + fa); t2 = ext(2 / t1); t3 = ext(t2 * n); s = store(ext(t3 * fa))
+    c = angle(focal_mm, None if coc_mm is None else F(str(coc_mm)))
+    u1 = ext(s - n); u2 = ext(n * s); u3 = ext(u2 * c); u4 = ext(u1 / u3)
+    required_n = store(ext(u4 * f))
+    k = f * f * (fa - n) / ((s - f) * (fa + n)) * MM_PER_INCH
+    best = store(sqrt_exact(k / AIRY_MM_PER_F_NUMBER))
+    blur_mm = store(sqrt_exact(2 * k * AIRY_MM_PER_F_NUMBER))
+    circle = store(F(str(coc_mm))) if coc_mm is not None else store(COC_ANGLE * store(focal_mm))
+    disc = airy_single(required_n)
+    stop = settable_stop(required_n)
+    print(f"aperture {focal_mm} {near} {far} --unit {unit} --coc {coc_mm} --diffraction: "
+          f"f/{fmt(required_n)} K {fmt(store(k))} best f/{fmt(best)} blur {fmt(blur_mm)} mm, "
+          f"airy {fmt(disc)} mm {'>' if disc > circle else '<='} circle {fmt(circle)}, "
+          f"marked {'none' if stop is None else 'f/' + fmt(stop)}")
+
+
+def blur(focal_mm, aperture, subject, background=None, unit="in", coc_mm=None, width_mm=None):
+    """The background's blur disc f^2 |b - s| / (N b (s - f)), or f^2 / (N (s - f)) at
+    infinity, in mm; in circles of confusion and as a share of the frame's width."""
+    f = store(ext(store(focal_mm) / MM_PER_INCH))
+    n = store(F(str(aperture)))
+    s = to_inches(store(F(str(subject))), unit)
+    if background is None:
+        inches = f * f / (n * (s - f))
+    else:
+        b = to_inches(store(F(str(background))), unit)
+        inches = f * f * abs(b - s) / (n * b * (s - f))
+    disc = store(inches * MM_PER_INCH)
+    circle = store(F(str(coc_mm))) if coc_mm is not None else store(COC_ANGLE * store(focal_mm))
+    share = "" if width_mm is None else \
+        f", {fmt(store(disc * 100 / store(F(str(width_mm)))))}% of the frame's width"
+    print(f"blur {focal_mm} {aperture} {subject} {background} --unit {unit} --coc {coc_mm}: "
+          f"{fmt(disc)} mm, {fmt(store(disc / circle))} circles of {fmt(circle)} mm{share}")
+
+
 def stack_count(focal_mm, aperture, near):
     """How many frames reach from NEAR to infinity: the first k whose near limit H / (2k) is at
     or below NEAR, found from the real quotient and checked on either side."""
@@ -485,6 +552,31 @@ if __name__ == "__main__":
         soft_share(*range_, "m", 0.03)
         frames, _ = thin_stack(*range_, "m", coc_mm=0.03, quiet=True)
         print(f"  thin-lens: {len(frames)} frames")
+    thin_stack(100, 5.6, 0.2, 0.2013577, "m", coc_mm=0.03)
+    thin_stack(100, 5.6, 0.2, 0.2013578, "m", coc_mm=0.03)
+    thin_stack(60, 2.8, 0.061, 0.06101, "m", coc_mm=0.03)
+    frames, _ = thin_stack(100, 1, 0.2, None, "m", coc_mm=0.001, quiet=True)
+    print(f"thin-lens stack 100 1 0.2 --unit m --coc 0.001: {len(frames)} frames")
+    print(f"airy at f/8 {fmt(airy(8))}, f/32 {fmt(airy(32))}")
+    least_blur(100, 0.29, 0.31, "m", coc_mm=0.03)  # a macro range
+    least_blur(24, 1, 1000, "m")  # a landscape range under the 2-minute rule
+    least_blur(24, 1, 1000, "m", coc_mm=0.029)
+    least_blur(100, 0.29, 0.31, "m", coc_mm=0.001)  # beyond the marked stops
+    chart(50, 2.8, 32, 5, "m", coc_mm=0.029)  # card 50 2.8 32 3 5 --sensor full-frame
+    blur(85, 1.8, 2, 10, "m", coc_mm=0.029, width_mm=36)
+    blur(85, 1.8, 2, None, "m", coc_mm=0.029, width_mm=36)
+    blur(50, 1.8, 1.5, None, "m")
+    blur(50, 1.8, 1.5, 0.75, "m")  # a foreground at half the distance: as infinity
+    blur(200, 2.8, 10, 30, "m", coc_mm=0.023, width_mm=F("28.7"))
+    for text in ("1", "0.5", "1.1", "1.12", "5.6", "5.61", "22", "22.4", "25", "28", "29", "128",
+                 "127.9", "128.1"):
+        stop = settable_stop(store(F(text)))
+        print(f"settable stop f/{text}: {'none' if stop is None else 'f/' + fmt(stop)}")
+    circle_full_frame = store(F("0.029"))
+    print("dof 50 2.8 32 3 --unit m --sensor full-frame --diffraction: airy " +
+          ", ".join(f"f/{fmt(a)} {fmt(airy_single(a))}"
+                    f"{' limited' if airy_single(a) > circle_full_frame else ''}"
+                    for a in apertures(2.8, 32, 1)))
     for near in (0.2333, 0.2332):  # around 1000 frames
         frames, _ = thin_stack(100, 2.8, near, None, "m", coc_mm=0.01, quiet=True)
         print(f"thin-lens stack 100 2.8 {near} --unit m --coc 0.01: {len(frames)} frames")

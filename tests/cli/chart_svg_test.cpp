@@ -725,6 +725,41 @@ TEST(ChartSvgTest, TheCardsCellsHoldTheLimitsToThreeDigits) {
   }
 }
 
+// However many distances, every cell stays at least the page's 10 mm margin inside the page,
+// on either paper.
+TEST(ChartSvgTest, EveryCellOfTheCardStaysInsideThePagesMargin) {
+  const std::vector<float> twenty = {0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1,  1.2f, 1.5f, 2,  2.5f,
+                                     3,    4,    5,    6,    8,    10, 15,   20,   50, 100};
+  struct MarginCase {
+    Paper paper;
+    double width, height;
+    std::size_t distances;
+  };
+  const MarginCase cases[] = {{Paper::A4, 297, 210, 20},
+                              {Paper::Letter, 279.4, 215.9, 20},
+                              {Paper::A4, 297, 210, 1},
+                              {Paper::Letter, 279.4, 215.9, 1},
+                              {Paper::A4, 297, 210, 12}};
+  constexpr double kMargin = 10;
+  for (const MarginCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.distances) + " distances on " + std::to_string(c.width));
+    const std::vector<float> metres(twenty.begin(),
+                                    twenty.begin() + static_cast<long>(c.distances));
+    const Document document = ParseXml(LensCardSvg(CardCharts(metres, false), c.paper));
+    ASSERT_EQ(document.error, "");
+    const std::vector<Cell> cells = CellsOf(*document.root);
+    // A head row, a row per distance and the hyperfocal row, each a label and nine apertures.
+    ASSERT_EQ(cells.size(), (c.distances + 2) * 10);
+    for (const Cell& cell : cells) {
+      SCOPED_TRACE(cell.title);
+      EXPECT_GE(cell.x, kMargin - 1e-6);
+      EXPECT_GE(cell.y, kMargin - 1e-6);
+      EXPECT_LE(cell.x + cell.width, c.width - kMargin + 1e-6);
+      EXPECT_LE(cell.y + cell.height, c.height - kMargin + 1e-6);
+    }
+  }
+}
+
 // Rendered by a real SVG renderer, each cell's text stands inside its box: ink inside, and no
 // ink on the lines around it. Among them a card of third stops with long distances, whose
 // cells are narrow and whose texts are long.

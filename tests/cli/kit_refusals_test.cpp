@@ -27,6 +27,28 @@ TEST(KitRefusalsTest, ValuesNoLensHas) {
       {{"card", "0", "1.8", "22", "3"}, "lumivant card: FOCAL \"0\": not above 0"},
       {{"card", "50", "-2", "22", "3"}, "lumivant card: WIDEST \"-2\": not above 0"},
       {{"card", "50", "2", "0", "3"}, "lumivant card: SMALLEST \"0\": not above 0"},
+      {{"blur", "0", "1.8", "2", "10", "--unit", "m"}, "lumivant blur: FOCAL \"0\": not above 0"},
+      {{"blur", "50", "-1.8", "2"}, "lumivant blur: F-NUMBER \"-1.8\": not above 0"},
+      {{"blur", "50", "0", "2"}, "lumivant blur: F-NUMBER \"0\": not above 0"},
+      // A bad first distance of a card is refused for what it is.
+      {{"card", "50", "2.8", "16", "-60"}, "lumivant card: DISTANCE \"-60\": not above 0"},
+      // A distance at or inside the focal length, where no lens focuses.
+      {{"blur", "50", "1.8", "50", "--unit", "mm"},
+       "lumivant blur: SUBJECT \"50\": not beyond the focal length of 50 mm, where no lens can "
+       "focus"},
+      {{"blur", "50", "1.8", "-2", "--unit", "m"},
+       "lumivant blur: SUBJECT \"-2\": not beyond the focal length of 50 mm, where no lens can "
+       "focus"},
+      {{"blur", "50", "1.8", "2", "0.04", "--unit", "m"},
+       "lumivant blur: BACKGROUND \"0.04\": not beyond the focal length of 50 mm, where no lens "
+       "can focus"},
+      {{"blur", "50", "1.8", "2", "far", "--unit", "m"},
+       "lumivant blur: BACKGROUND \"far\": not a number (Redo from start)"},
+      {{"blur", "50", "1.8"}, "lumivant blur: expects FOCAL F-NUMBER SUBJECT [BACKGROUND]"},
+      {{"blur", "50", "1.8", "2", "3", "--diffraction"},
+       "lumivant blur: unknown option \"--diffraction\""},
+      {{"blur", "50", "1.8", "2", "--format", "svg"},
+       "lumivant blur: unknown format \"svg\" (text, csv or json)"},
       // A near limit at or beyond the far limit: f/0 or a negative f-number.
       {{"aperture", "50", "3", "1.5", "--unit", "m"},
        "lumivant aperture: NEAR \"3\" is not below FAR \"1.5\""},
