@@ -61,7 +61,7 @@ TEST(QuotedWordsTest, ControlsInAnyQuotedWordAreWrittenAsTheirValue) {
       {"sensor",
        [](const std::string& w) { return Arguments{"dof", "50", "8", "8", "120", "--sensor", w}; },
        "lumivant dof: unknown sensor ",
-       " (full-frame, aps-c, aps-c-canon, m43, 1-inch, 645, 6x6, 6x7, 4x5)"},
+       " (full-frame, aps-h, aps-c, aps-c-canon, m43, 1-inch, 44x33, 645, 6x6, 6x7, 4x5, or a frame WxH in millimetres)"},
       {"number",
        [](const std::string& w) {
          return Arguments{"dof", "50", "8", "8", w};
