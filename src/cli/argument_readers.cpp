@@ -1,6 +1,8 @@
 #include "cli/argument_readers.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "cli/picture_numbers.h"
 #include "console/arithmetic.h"
@@ -152,6 +154,18 @@ constexpr UnitWord kUnitWords[] = {
 
 }  // namespace
 
+namespace {
+
+// An option's word with its ASCII capitals made small: names are taken in any case.
+std::string InLowerCase(std::string word) {
+  for (char& c : word) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return word;
+}
+
+}  // namespace
+
 // --unit: the unit distances are typed and written in; inches where it is not given. --feet
 // already names how the chart is written, so the two together are refused.
 DistanceUnit UnitOption(const Subcommand& command, const CommandLine& line) {
@@ -159,10 +173,7 @@ DistanceUnit UnitOption(const Subcommand& command, const CommandLine& line) {
   if (!given) return DistanceUnit::Inches;
   if (line.Has("feet")) throw Refusal(command, "--feet and --unit cannot be given together");
   // In any case: "M", "Metres", "INCHES".
-  std::string symbol = *given;
-  for (char& c : symbol) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string symbol = InLowerCase(*given);
   if (const std::optional<DistanceUnit> unit = DistanceUnitForSymbol(symbol)) return *unit;
   for (const UnitWord& word : kUnitWords) {
     if (word.word == symbol) return word.unit;
@@ -180,13 +191,20 @@ std::optional<float> CircleOption(const Subcommand& command, const CommandLine& 
   return diameter;
 }
 
-// --stops: rows per stop, 1 (full stops, without it), 2 or 3.
+// --stops: rows per stop, 1 (full stops, without it), 2 or 3; or the stops' names, in any case,
+// as a photographer says them ("stops third" in a defaults file reads as it is meant).
 int StopsOption(const Subcommand& command, const CommandLine& line) {
   const std::optional<std::string> text = line.Value("stops");
   if (!text) return 1;
+  static constexpr std::pair<std::string_view, int> kNamedStops[] = {
+      {"full", 1}, {"half", 2}, {"third", 3}};
+  const std::string name = InLowerCase(*text);
+  for (const auto& [stop_name, rows] : kNamedStops) {
+    if (name == stop_name) return rows;
+  }
   const float stops = OptionNumber(command, "--stops", *text);
   if (stops == 1 || stops == 2 || stops == 3) return static_cast<int>(stops);
-  throw Refusal(command, "--stops " + Quoted(*text) + ": not 1, 2 or 3");
+  throw Refusal(command, "--stops " + Quoted(*text) + ": not 1, 2 or 3 (full, half or third)");
 }
 
 // The diameter given with --coc, or null under the two-minute rule.

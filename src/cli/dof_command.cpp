@@ -131,6 +131,7 @@ const Subcommand& DepthOfFieldCommand() {
      "Stops: --stops 1 (the default) the full stops 1, 1.414214, 2, 2.828427 ...; 2 half\n"
      "stops 1, 1.189207, 1.414214, 1.681793 ...; 3 third stops 1, 1.122462, 1.259921,\n"
      "1.414214 ... Members within 5 per cent of WIDEST are skipped, as with full stops.\n"
+     "The names full, half and third, in any case, are 1, 2 and 3.\n"
      "  Example: lumivant dof 50 2.8 8 120 --stops 3\n"
      "--marked: the f-numbers a lens is marked with, each row computed with its marked value\n"
      "(1.4, 2, 2.8, 4, 5.6, 8, 11, 16, 22 ...; in half or third stops with --stops 2 or 3),\n"

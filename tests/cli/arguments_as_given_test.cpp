@@ -186,7 +186,7 @@ TEST(ArgumentsAsGivenTest, NumbersThatAreNoNumbersOnTheCommandLine) {
       {{"flash", "--film-speed", "100", "main: 8 0:100"}, 2, "lumivant flash: GUIDE \" 8 0\": a blank inside a number"},
       {{"dof", "50", "8", "8", "120", "--coc", "x"}, 2, "lumivant dof: --coc \"x\": not a number (Redo from start)", true},
       {{"dof", "50", "8", "8", "120", "--coc", "0"}, 2, "lumivant dof: --coc \"0\": not above 0", true},
-      {{"dof", "50", "8", "8", "120", "--stops", "4"}, 2, "lumivant dof: --stops \"4\": not 1, 2 or 3", true},
+      {{"dof", "50", "8", "8", "120", "--stops", "4"}, 2, "lumivant dof: --stops \"4\": not 1, 2 or 3 (full, half or third)", true},
   });
   // clang-format on
   // Blanks around a number are no blanks inside it.

@@ -51,10 +51,10 @@ TEST(ChartOptionsTest, RefusalsAndFaults) {
        "lumivant dof: --coc \"thin\": not a number (Redo from start)"},
       {{"dof", "50", "1.8", "22", "120", "--stops", "4"},
        2,
-       "lumivant dof: --stops \"4\": not 1, 2 or 3"},
+       "lumivant dof: --stops \"4\": not 1, 2 or 3 (full, half or third)"},
       {{"dof", "50", "1.8", "22", "120", "--stops=1.5"},
        2,
-       "lumivant dof: --stops \"1.5\": not 1, 2 or 3"},
+       "lumivant dof: --stops \"1.5\": not 1, 2 or 3 (full, half or third)"},
       {{"aperture", "50", "60", "120", "--stops", "3"},
        2,
        "lumivant aperture: unknown option \"--stops\""},
@@ -92,6 +92,18 @@ TEST(ChartOptionsTest, TheChartInAUnitWithACircleAndThirdStops) {
   for (const auto& row : thirds["rows"]) apertures.push_back(row["aperture"]);
   EXPECT_EQ(apertures, (std::vector<double>{2.8, 3.174802, 3.563595, 4, 4.489848, 5.039684,
                                             5.656854, 6.349604, 7.12719, 8, 8.979696}));
+}
+
+TEST(ChartOptionsTest, TheStopsByNameAreTheStopsByNumber) {
+  const std::pair<const char*, const char*> names[] = {
+      {"full", "1"}, {"Half", "2"}, {"third", "3"}, {"THIRD", "3"}};
+  for (const auto& [name, number] : names) {
+    SCOPED_TRACE(name);
+    const SubcommandResult by_name = RunLine({"dof", "50", "2.8", "8", "3", "--stops", name});
+    const SubcommandResult by_number = RunLine({"dof", "50", "2.8", "8", "3", "--stops", number});
+    ASSERT_EQ(by_name.status, 0) << by_name.standard_error;
+    EXPECT_EQ(by_name.standard_output, by_number.standard_output);
+  }
 }
 
 TEST(ChartOptionsTest, JsonAndCsvNameTheUnitAndTheCircle) {

@@ -109,6 +109,9 @@ TEST(DefaultsFileTest, EachLineIsTheCommandLineWithTheOptionsWrittenOut) {
       {"diffraction for the subcommands that warn of it", "diffraction\nunit m\n",
        {"aperture", "100", "0.3", "0.31"},
        {"aperture", "100", "0.3", "0.31", "--diffraction", "--unit", "m"}},
+      {"the stops by name, as a photographer writes them", "stops third\n",
+       {"dof", "50", "2.8", "8", "3"},
+       {"dof", "50", "2.8", "8", "3", "--stops", "3"}},
       {"an empty file", "",
        {"dof", "50", "8", "8", "120"},
        {"dof", "50", "8", "8", "120"}},
@@ -149,7 +152,7 @@ TEST(DefaultsFileTest, ALineThatCannotBeTakenIsRefusedWithItsFileAndNumber) {
       {"unit m\nstops 2\nunit cm\n", "3: option \"unit\" again (line 1)"},
       {"coc .03\nsensor m43\n", "2: options \"coc\" (line 1) and \"sensor\" cannot be given together"},
       {"stops 3\nunit furlong\n", "2: unknown unit \"furlong\" (in, ft, m, cm or mm, or inches, feet, metres ... in words)"},
-      {"stops third\n", "1: --stops \"third\": not a number (Redo from start)"},
+      {"stops thirds\n", "1: --stops \"thirds\": not a number (Redo from start)"},
       {"coc -1\n", "1: --coc \"-1\": not above 0"},
       {"coc wide\n", "1: --coc \"wide\": not a number (Redo from start)"},
       {"sensor 35mm\n", "1: unknown sensor \"35mm\" (full-frame, aps-h, aps-c, aps-c-canon, m43, 1-inch, 44x33, 645, 6x6, 6x7, 4x5, or a frame WxH in millimetres)"},
@@ -279,7 +282,7 @@ TEST(DefaultsFileTest, LumivantDefaultsSaysWhereEachOptionComesFrom) {
   // Refused as the subcommands refuse: a bad file, a value, an option it does not take.
   const std::string bad = folder.Write("bad", "unit m\nstops 5\n");
   EXPECT_EQ(Defaults({"defaults"}, NamingFile(bad)).standard_error,
-            "lumivant defaults: " + bad + ":2: --stops \"5\": not 1, 2 or 3\n");
+            "lumivant defaults: " + bad + ":2: --stops \"5\": not 1, 2 or 3 (full, half or third)\n");
   for (const Arguments& words : std::vector<Arguments>{{"defaults", "--unit", "furlong"},
                                                        {"defaults", "--format", "csv"},
                                                        {"defaults", "now"}}) {
