@@ -118,6 +118,8 @@ Words ArgumentsOf(const CommandEntry& command) {
   if (command.set == kHelp) {
     for (const Subcommand* subcommand : Subcommands()) words.emplace_back(subcommand->name);
     words.emplace_back("sensors");
+    words.emplace_back("defaults");
+    words.emplace_back("completion");
   } else if (command.set == kCompletion) {
     words.assign(std::begin(kShells), std::end(kShells));
   }
@@ -560,23 +562,23 @@ std::optional<std::string> CompletionScript(std::string_view shell) {
   return std::nullopt;
 }
 
+std::string CompletionHelp() {
+  return std::string(kUsage) +
+         "\n\nPrints the completion script for the shell: the subcommands, their options and\n"
+         "the options' values, as the program's own tables have them. The package installs\n"
+         "all three; to load one by hand:\n"
+         "  bash: source <(lumivant completion bash)\n"
+         "  zsh:  lumivant completion zsh > ~/.zfunc/_lumivant   (~/.zfunc on fpath)\n"
+         "  fish: lumivant completion fish > ~/.config/fish/completions/lumivant.fish\n";
+}
+
 SubcommandResult RunCompletionCommand(const CommandLine& line) {
   const std::string usage = std::string(kUsage) + "\n";
   const auto refused = [&usage](const std::string& why) -> SubcommandResult {
     return {2, "", "lumivant completion: " + why + "\n" + usage};
   };
   if (!line.problem.empty()) return refused(line.problem);
-  if (line.Has("help")) {
-    return {0,
-            usage +
-                "\nPrints the completion script for the shell: the subcommands, their options and\n"
-                "the options' values, as the program's own tables have them. The package installs\n"
-                "all three; to load one by hand:\n"
-                "  bash: source <(lumivant completion bash)\n"
-                "  zsh:  lumivant completion zsh > ~/.zfunc/_lumivant   (~/.zfunc on fpath)\n"
-                "  fish: lumivant completion fish > ~/.config/fish/completions/lumivant.fish\n",
-            ""};
-  }
+  if (line.Has("help")) return {0, CompletionHelp(), ""};
   if (line.arguments.empty()) return refused("expects SHELL (bash, zsh or fish)");
   if (line.arguments.size() > 1) return refused("unexpected argument " + Quoted(line.arguments[1]));
   const std::optional<std::string> script = CompletionScript(line.arguments[0]);

@@ -18,6 +18,8 @@ namespace lumivant {
 // terminal or --version.
 std::optional<std::string> CompletionScript(std::string_view shell);
 
+// What lumivant completion --help and lumivant help completion print.
+std::string CompletionHelp();
 // lumivant completion bash|zsh|fish: the script on standard output.
 SubcommandResult RunCompletionCommand(const CommandLine& line);
 

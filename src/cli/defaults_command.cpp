@@ -88,6 +88,23 @@ std::string ValueProblem(const Subcommand& command, std::string_view option,
   return "";
 }
 
+// Where the file was looked for, as lumivant defaults says it.
+std::string WhereLookedFor(const DefaultsLocation& location) {
+  if (location.reason == "LUMIVANT_DEFAULTS") return " (LUMIVANT_DEFAULTS)";
+  if (location.reason == "XDG_CONFIG_HOME") return " ($XDG_CONFIG_HOME/lumivant/defaults)";
+  if (location.reason == "HOME") return " (~/.config/lumivant/defaults)";
+  return "";
+}
+
+std::string OptionLine(std::string_view name, const std::optional<std::string>& value,
+                       const std::string& origin) {
+  std::string text = "  " + std::string(name) + (value ? " " + Shown(*value) : "");
+  text.resize(std::max<std::size_t>(text.size() + 2, 26), ' ');
+  return text + origin + "\n";
+}
+
+}  // namespace
+
 std::string DefaultsHelp() {
   return "usage: " + std::string(kDefaultsUsage) +
          "\n\n"
@@ -113,23 +130,6 @@ std::string DefaultsHelp() {
          "that cannot be read; a missing file holds no defaults. The program on the terminal\n"
          "never reads it.\n";
 }
-
-// Where the file was looked for, as lumivant defaults says it.
-std::string WhereLookedFor(const DefaultsLocation& location) {
-  if (location.reason == "LUMIVANT_DEFAULTS") return " (LUMIVANT_DEFAULTS)";
-  if (location.reason == "XDG_CONFIG_HOME") return " ($XDG_CONFIG_HOME/lumivant/defaults)";
-  if (location.reason == "HOME") return " (~/.config/lumivant/defaults)";
-  return "";
-}
-
-std::string OptionLine(std::string_view name, const std::optional<std::string>& value,
-                       const std::string& origin) {
-  std::string text = "  " + std::string(name) + (value ? " " + Shown(*value) : "");
-  text.resize(std::max<std::size_t>(text.size() + 2, 26), ' ');
-  return text + origin + "\n";
-}
-
-}  // namespace
 
 Defaults ReadDefaults(const CommandLine& line, const DefaultsEnvironment& environment) {
   Defaults defaults;

@@ -29,6 +29,8 @@ Defaults ReadDefaults(const CommandLine& line, const DefaultsEnvironment& enviro
 // card's picture alone, which is the only output the card takes a paper for.
 CommandLine WithDefaults(const CommandLine& line, const DefaultsFile& file);
 
+// What lumivant defaults --help and lumivant help defaults print.
+std::string DefaultsHelp();
 // lumivant defaults: the file's path and the options in effect, each with where it came from.
 SubcommandResult RunDefaultsCommand(const CommandLine& line, const Defaults& defaults);
 

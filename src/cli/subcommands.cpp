@@ -4,6 +4,8 @@
 
 #include "cli/argument_readers.h"
 #include "cli/command_table.h"
+#include "cli/completion_command.h"
+#include "cli/defaults_command.h"
 #include "cli/report.h"
 #include "cli/subcommand.h"
 #include "console/error.h"
@@ -152,6 +154,11 @@ SubcommandResult Help(const CommandLine& line) {
   if (line.arguments[0] == "sensors" && line.arguments.size() == 1) {
     return {0, SensorFormatsHelp(), ""};
   }
+  // The two commands that run no chart have their texts with them.
+  if (line.arguments.size() == 1 && line.arguments[0] == "defaults") return {0, DefaultsHelp(), ""};
+  if (line.arguments.size() == 1 && line.arguments[0] == "completion") {
+    return {0, CompletionHelp(), ""};
+  }
   const Subcommand* command = FindSubcommand(line.arguments[0]);
   if (command == nullptr) return refused("no subcommand " + Quoted(line.arguments[0]));
   if (line.arguments.size() > 1) {
@@ -169,7 +176,9 @@ std::string SubcommandsOverview() {
     name.resize(10, ' ');
     text += "  " + name + std::string(command->summary) + "\n";
   }
-  text += "lumivant help sensors lists the camera formats of --sensor.\n";
+  text +=
+      "lumivant help sensors lists the camera formats of --sensor; lumivant help defaults\n"
+      "tells of the defaults file, lumivant help completion of the shells' completion.\n";
   return text;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/completion_command.h"
+#include "cli/defaults_command.h"
 #include "cli/interactive_printout.h"
 #include "console/error.h"
 #include "depth_of_field/depth_of_field_chart.h"
@@ -303,6 +305,27 @@ TEST(SubcommandTest, HelpDescribesEachSubcommandWithAnExample) {
     EXPECT_NE(SubcommandsOverview().find(std::string("  ") + name + " "), std::string::npos);
   }
   EXPECT_EQ(RunCommand({"help", "nothing"}).status, 2);
+}
+
+// lumivant help NAME for the two commands that chart nothing: their own --help, and the
+// overview says where to find it.
+TEST(SubcommandTest, HelpTellsOfTheDefaultsFileAndTheCompletion) {
+  const SubcommandResult defaults = RunCommand({"help", "defaults"});
+  EXPECT_EQ(defaults.status, 0);
+  EXPECT_TRUE(defaults.standard_output.starts_with("usage: lumivant defaults"));
+  EXPECT_EQ(
+      defaults.standard_output,
+      RunDefaultsCommand(ReadCommandLine({"defaults", "--help"}), Defaults{}).standard_output);
+
+  const SubcommandResult completion = RunCommand({"help", "completion"});
+  EXPECT_EQ(completion.status, 0);
+  EXPECT_TRUE(completion.standard_output.starts_with("usage: lumivant completion"));
+  EXPECT_EQ(completion.standard_output,
+            RunCompletionCommand(ReadCommandLine({"completion", "--help"})).standard_output);
+
+  EXPECT_EQ(RunCommand({"help", "defaults", "dof"}).status, 2);
+  EXPECT_NE(SubcommandsOverview().find("lumivant help defaults"), std::string::npos);
+  EXPECT_NE(SubcommandsOverview().find("lumivant help completion"), std::string::npos);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ check "text csv json svg"                                      stack --format ""
 check "text csv json svg"                                      card --format ""
 check "stack sensors"                                          help s
 check "--marked"                                               dof 50 1.8 22 120 --m
-check "dof aperture flash chart stack card blur sensors"             help ""
+check "dof aperture flash chart stack card blur sensors defaults completion" help ""
 check "flash"                                                  help f
 check ""                                                       help dof ""
 check ""                                                       --no-title ch

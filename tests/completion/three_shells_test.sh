@@ -52,7 +52,7 @@ cases=(
     "--stops|dof --coc .03 --s"
     "full-frame aps-h aps-c aps-c-canon m43 1-inch 44x33 645 6x6 6x7 4x5|card --sensor "
     "a4 letter|card --paper "
-    "dof aperture flash chart stack card blur sensors|help "
+    "dof aperture flash chart stack card blur sensors defaults completion|help "
     "bash zsh fish|completion "
     "|--no-title "
     "|dof 50 1.8 22 "
