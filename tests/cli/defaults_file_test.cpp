@@ -12,6 +12,7 @@
 
 #include "cli/command_line_run.h"
 #include "cli/defaults_command.h"
+#include "e2e/scratch_files.h"
 
 namespace lumivant {
 namespace {
@@ -20,26 +21,13 @@ namespace {
 // what the same command line gives with the file's options written out; the lines a file
 // cannot hold; where the file is looked for; what lumivant defaults says.
 
-// A folder of the test's own, removed with what was put in it.
-struct Folder {
-  Folder() {
-    char name[] = "/tmp/lumivant-defaults-XXXXXX";
-    if (mkdtemp(name) == nullptr) throw std::runtime_error("no temporary folder");
-    path = name;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
+// A folder of the test's own, removed with what was put in it, and the files written in it.
+struct Folder : e2e::TemporaryDirectory {
   std::string Write(const std::string& name, const std::string& text) const {
     const std::string file = path + "/" + name;
     std::ofstream(file, std::ios::binary) << text;
     return file;
   }
-  std::string path;
 };
 
 DefaultsEnvironment NamingFile(const std::string& path) {
@@ -281,8 +269,9 @@ TEST(DefaultsFileTest, LumivantDefaultsSaysWhereEachOptionComesFrom) {
 
   // Refused as the subcommands refuse: a bad file, a value, an option it does not take.
   const std::string bad = folder.Write("bad", "unit m\nstops 5\n");
-  EXPECT_EQ(Defaults({"defaults"}, NamingFile(bad)).standard_error,
-            "lumivant defaults: " + bad + ":2: --stops \"5\": not 1, 2 or 3 (full, half or third)\n");
+  EXPECT_EQ(
+      Defaults({"defaults"}, NamingFile(bad)).standard_error,
+      "lumivant defaults: " + bad + ":2: --stops \"5\": not 1, 2 or 3 (full, half or third)\n");
   for (const Arguments& words : std::vector<Arguments>{{"defaults", "--unit", "furlong"},
                                                        {"defaults", "--format", "csv"},
                                                        {"defaults", "now"}}) {
@@ -296,8 +285,10 @@ TEST(DefaultsFileTest, LumivantDefaultsSaysWhereEachOptionComesFrom) {
   }
   // Its help names every option a file may hold, from the table.
   const std::string help = Defaults({"defaults", "--help"}, NamingFile(bad)).standard_output;
-  EXPECT_NE(help.find("Options it may hold: unit, coc, stops, marked, thin-lens, sensor, paper, diffraction."),
-            std::string::npos)
+  EXPECT_NE(
+      help.find(
+          "Options it may hold: unit, coc, stops, marked, thin-lens, sensor, paper, diffraction."),
+      std::string::npos)
       << help;
 }
 
