@@ -4,7 +4,7 @@
 // the program's own message beside the field it refuses. It needs a container and run(), and
 // nothing else of the page.
 //
-//   const kit = lumivantKit.mountKit(container, { run, storage, fragment, nav, form });
+//   const kit = lumivantKit.mountKit(container, { run, storage, fragment, form, parameters });
 "use strict";
 
 (() => {
@@ -404,9 +404,11 @@
       }
       this.result = element("div", { className: "kit-result" }, [
         this.table, this.picture, this.printout, this.actions]);
-      const kept = element("p", { className: "kit-kept", text:
-          "The last values of each form are kept in this browser's storage, and nothing else; " +
-          "the address holds them too, to be copied." });
+      const kept = element("p", { className: "kit-kept", text: this.options.storage
+          ? "The last values of each form are kept in this browser's storage, as the " +
+            "printouts are; the address holds them too, to be copied."
+          : "This browser keeps nothing for the page: the values go when it closes; the " +
+            "address holds them, to be copied." });
       section.append(heading, fields, commandLine, this.refusal, this.result, kept);
       return section;
     }
@@ -725,10 +727,8 @@
       run: options.run || kit.run,
       storage: options.storage === undefined ? safeLocalStorage() : options.storage,
       fragment: options.fragment !== false,
-      nav: options.nav !== false,
     };
     const root = element("div", { className: "kit" });
-    const nav = element("nav", { className: "kit-nav", "aria-label": "The kit's forms" });
     const forms = new Map();
     let shown = null;
 
@@ -742,12 +742,7 @@
       made.element.hidden = true;
       forms.set(form.name, made);
       root.append(made.element);
-      const button = element("button", { type: "button", "data-form": form.name,
-                                         text: form.title });
-      button.addEventListener("click", () => controller.show(form.name));
-      nav.append(button);
     }
-    if (settings.nav) root.prepend(nav);
     container.append(root);
 
     function writeFragment(form) {
@@ -767,17 +762,15 @@
 
     const controller = {
       forms: kit.forms,
-      // Shows the form `name` ("dof", "aperture", "stack", "card", "flash", "chart") and
-      // computes its result; gives a Promise of the result shown.
+      // Shows the form `name` ("dof", "aperture", "stack", "card", "flash", "chart"), with the
+      // values of `parameters` (as in the address) where given, and computes its result; gives
+      // a Promise of the result shown.
       async show(name, parameters = null) {
         const form = forms.get(name);
         if (!form) throw new Error("no form " + name);
         if (parameters) form.setValues(parametersToValues(form.form, parameters, form.values));
         shown = form;
         for (const other of forms.values()) other.element.hidden = other !== form;
-        for (const button of nav.children) {
-          button.setAttribute("aria-pressed", String(button.dataset.form === name));
-        }
         if (settings.fragment) writeFragment(form);
         try {
           await listSensors();
@@ -787,13 +780,19 @@
         }
         await form.compute();
       },
+      // No form shown (the page shows another of its parts): the address is no longer the
+      // kit's to write.
+      hide() {
+        shown = null;
+        for (const form of forms.values()) form.element.hidden = true;
+      },
       shown: () => (shown ? shown.form.name : null),
       // The words of the form shown, after "lumivant".
       words: () => (shown ? shown.words() : null),
       // The address's fragment for the form shown.
       fragment: () => (shown ? "#" + shown.form.name + "?" +
                                valuesToParameters(shown.form, shown.values) : ""),
-      // Opens what a fragment names; false when it names no form.
+      // Opens what a fragment names ("#stack?focal=100..."); false when it names no form.
       open(hash) {
         const parsed = kit.parseFragment(hash);
         if (!parsed) return false;
@@ -801,16 +800,11 @@
         return true;
       },
       unmount() {
-        window.removeEventListener("hashchange", onHash);
         root.remove();
       },
     };
 
-    const onHash = () => controller.open(location.hash);
-    if (settings.fragment) window.addEventListener("hashchange", onHash);
-    const first = settings.fragment && kit.parseFragment(location.hash);
-    if (first) controller.show(first.form, first.parameters);
-    else controller.show(options.form || "dof");
+    if (options.form) controller.show(options.form, options.parameters || null);
     return controller;
   };
 
