@@ -173,7 +173,8 @@ FUZZ_FLAGS = -std=c++20 -g -O2 -fno-omit-frame-pointer -Wall -Wextra -Wpedantic 
              -fsanitize=address,undefined -fno-sanitize-recover=all -Isrc -I. -MMD \
              $(FUZZ_HARDENING) $(shell pkg-config --cflags ncursesw)
 FUZZ_TARGETS := $(patsubst fuzz/%.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
-FUZZ_SOURCES := $(wildcard src/console/*.cpp) src/terminal/key_decoder.cpp
+FUZZ_SOURCES := $(wildcard src/console/*.cpp) src/terminal/key_decoder.cpp \
+                src/terminal/graphics_probe.cpp
 FUZZ_OBJECTS := $(patsubst src/%.cpp,$(FUZZ_DIR)/obj/%.o,$(FUZZ_SOURCES))
 
 fuzz-deps: deps

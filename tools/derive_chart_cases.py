@@ -50,7 +50,7 @@ assert float(STOP_MIN_RATIO) == 1.0499999523162842
 
 def fmt(x):
     """Seven significant digits, as the chart writes a number: exact digits rounded half up to
-    sixteen, then to seven; no 0 before the point. Plain range only."""
+    sixteen, then to seven; no 0 before the point; exponent notation outside the plain range."""
     x = F(x)
     if x == 0:
         return "0"
@@ -74,7 +74,12 @@ def fmt(x):
             exponent += 1
         x = F(whole, 10 ** keep)
     digits = str(x.numerator * 10 ** 7 // x.denominator).rjust(7, "0").rstrip("0") or "0"
-    assert 0 < exponent <= 7 or -2 <= exponent <= 0, "outside the plain range"
+    if exponent > 7 or exponent - len(digits) < -7:
+        # d.ddddddE+XX: the last digit more than seven places after the point, or the value
+        # 10 000 000 or more.
+        mantissa = digits[0] + ("." + digits[1:] if len(digits) > 1 else "")
+        shown = exponent - 1
+        return f"{sign}{mantissa}E{'-' if shown < 0 else '+'}{abs(shown):02d}"
     if exponent <= 0:
         return sign + "." + "0" * -exponent + digits
     if len(digits) <= exponent:
@@ -237,6 +242,148 @@ def stack(focal_mm, aperture, near, far=None, unit="in", coc_mm=None):
         print(f"  {i}: {fmt(from_inches(focus, unit))} {fmt(from_inches(near_k, unit))} {far_text}")
 
 
+def thin_stack(focal_mm, aperture, near, far=None, unit="in", coc_mm=None, overlap=0,
+               quiet=False):
+    """The thin-lens stack in exact arithmetic from the stored lens values: H = D / c + f;
+    frame at s sharp from s (H - f) / (H + s - 2f) to s (H - f) / (H - s); the first near limit
+    NEAR, each next the previous far limit less the overlap's share of the previous depth; a
+    near limit at or beyond H / 2 focuses at H, the last frame; the plan ends with the first far
+    limit whose written digits, read back, reach FAR as typed. Every written value is the exact
+    one stored once, then converted to the unit as the program converts it; only the near limit
+    carried from frame to frame is rounded, to 256 bits."""
+    c = angle(focal_mm, None if coc_mm is None else F(str(coc_mm)))
+    f = store(ext(store(focal_mm) / MM_PER_INCH))
+    d = store(ext(f / store(F(str(aperture)))))
+    a = d / c
+    h = a + f
+    target = to_inches(store(F(str(near))), unit)
+    typed_far = None if far is None else store(F(str(far)))
+    p = store(F(str(overlap))) / 100
+    frames, previous = [], None
+    while len(frames) <= 100000:
+        if target >= h / 2:
+            frames.append((h, h / 2, None, None if previous is None else h - previous))
+            break
+        s = target * (a - f) / (a - target)
+        near_s = s * a / (a + s - f)
+        far_s = s * a / (h - s)
+        frames.append((s, near_s, far_s, None if previous is None else s - previous))
+        if typed_far is not None and \
+                store(F(fmt(from_inches(store(far_s), unit)))) >= typed_far:
+            break
+        previous = s
+        # Carried to 256 bits, far beyond the program's 64, so that the fractions stay small.
+        target = round_bits(far_s - p * (far_s - near_s), 256)
+
+    def written(x):
+        return fmt(from_inches(store(x), unit))
+    if quiet:
+        return frames, written
+    print(f"thin-lens stack {focal_mm} {aperture} {near} {far} --unit {unit} --coc {coc_mm} "
+          f"--overlap {overlap}: H {written(h)}, {len(frames)} frames")
+    for i, (focus, near_k, far_k, step) in enumerate(frames, 1):
+        print(f"  {i}: {written(focus)} {written(near_k)} "
+              f"{'INFINITY' if far_k is None else written(far_k)} "
+              f"{'-' if step is None else written(step)}")
+    return frames, written
+
+
+def soft_share(focal_mm, aperture, near, far, unit, coc_mm):
+    """The chart's stack (frames on H / (2k - 1)) judged by the thin-lens limits: the share of
+    the range no frame covers."""
+    c = angle(focal_mm, F(str(coc_mm)))
+    f = store(ext(store(focal_mm) / MM_PER_INCH))
+    d = store(ext(f / store(F(str(aperture)))))
+    a = d / c
+    h_chart = d / c
+    n = to_inches(store(F(str(near))), unit)
+    fa = to_inches(store(F(str(far))), unit)
+    k = math.ceil(h_chart / (2 * n))
+    covered = []
+    while True:
+        s = h_chart / (2 * k - 1)
+        covered.append((s * a / (a + s - f), s * a / (a + f - s) if a + f > s else None))
+        if k == 1 or h_chart / (2 * k - 2) >= fa:
+            break
+        k -= 1
+    soft, edge = F(0), n
+    for lo, hi in covered:
+        if lo > edge:
+            soft += min(lo, fa) - edge
+        edge = max(edge, hi if hi is not None else fa)
+        if edge >= fa:
+            break
+    print(f"chart stack {focal_mm} f/{aperture} {near}-{far} {unit}: {len(covered)} frames, "
+          f"{float(soft / (fa - n)) * 100:.0f}% of the range soft")
+
+
+AIRY_MM_PER_F_NUMBER = store(F("0.001342"))  # 2.44 x 550 nm, the single nearest
+
+
+def sqrt_exact(x):
+    """The square root of a positive fraction to 200 bits, far beyond a single's rounding."""
+    scale = 2 ** 400
+    return F(math.isqrt(x.numerator * scale // x.denominator), 2 ** 200)
+
+
+def airy_single(aperture):
+    return store(aperture * AIRY_MM_PER_F_NUMBER)
+
+
+def airy(aperture):
+    return airy_single(store(F(str(aperture))))
+
+
+def settable_stop(aperture):
+    """The smallest marked third stop at or above the f-number as written; None above 128."""
+    written = store(F(fmt(aperture)))
+    for stop in marked_series(3):
+        if stop >= written:
+            return stop
+    return None
+
+
+def least_blur(focal_mm, near, far, unit="in", coc_mm=None):
+    """aperture --diffraction: from the stored focus distance s and limits n, F in inches,
+    K = f^2 (F - n) / ((s - f) (F + n)) in mm; N* = sqrt(K / 0.001342), blur sqrt(2 K 0.001342);
+    the Airy disc at the required f-number against the circle; the marked stop to set."""
+    n, fa = to_inches(store(F(str(near))), unit), to_inches(store(F(str(far))), unit)
+    f = store(ext(store(focal_mm) / MM_PER_INCH))
+    t1 = ext(n + fa); t2 = ext(2 / t1); t3 = ext(t2 * n); s = store(ext(t3 * fa))
+    c = angle(focal_mm, None if coc_mm is None else F(str(coc_mm)))
+    u1 = ext(s - n); u2 = ext(n * s); u3 = ext(u2 * c); u4 = ext(u1 / u3)
+    required_n = store(ext(u4 * f))
+    k = f * f * (fa - n) / ((s - f) * (fa + n)) * MM_PER_INCH
+    best = store(sqrt_exact(k / AIRY_MM_PER_F_NUMBER))
+    blur_mm = store(sqrt_exact(2 * k * AIRY_MM_PER_F_NUMBER))
+    circle = store(F(str(coc_mm))) if coc_mm is not None else store(COC_ANGLE * store(focal_mm))
+    disc = airy_single(required_n)
+    stop = settable_stop(required_n)
+    print(f"aperture {focal_mm} {near} {far} --unit {unit} --coc {coc_mm} --diffraction: "
+          f"f/{fmt(required_n)} K {fmt(store(k))} best f/{fmt(best)} blur {fmt(blur_mm)} mm, "
+          f"airy {fmt(disc)} mm {'>' if disc > circle else '<='} circle {fmt(circle)}, "
+          f"marked {'none' if stop is None else 'f/' + fmt(stop)}")
+
+
+def blur(focal_mm, aperture, subject, background=None, unit="in", coc_mm=None, width_mm=None):
+    """The background's blur disc f^2 |b - s| / (N b (s - f)), or f^2 / (N (s - f)) at
+    infinity, in mm; in circles of confusion and as a share of the frame's width."""
+    f = store(ext(store(focal_mm) / MM_PER_INCH))
+    n = store(F(str(aperture)))
+    s = to_inches(store(F(str(subject))), unit)
+    if background is None:
+        inches = f * f / (n * (s - f))
+    else:
+        b = to_inches(store(F(str(background))), unit)
+        inches = f * f * abs(b - s) / (n * b * (s - f))
+    disc = store(inches * MM_PER_INCH)
+    circle = store(F(str(coc_mm))) if coc_mm is not None else store(COC_ANGLE * store(focal_mm))
+    share = "" if width_mm is None else \
+        f", {fmt(store(disc * 100 / store(F(str(width_mm)))))}% of the frame's width"
+    print(f"blur {focal_mm} {aperture} {subject} {background} --unit {unit} --coc {coc_mm}: "
+          f"{fmt(disc)} mm, {fmt(store(disc / circle))} circles of {fmt(circle)} mm{share}")
+
+
 def stack_count(focal_mm, aperture, near):
     """How many frames reach from NEAR to infinity: the first k whose near limit H / (2k) is at
     or below NEAR, found from the real quotient and checked on either side."""
@@ -285,17 +432,35 @@ def card(focal_mm, widest, smallest, distances, unit, marked=False):
                             for a in apertures(widest, smallest, 1, marked)))
 
 
+def frame_thousandths(w, h):
+    """The circle of a frame of w by h millimetres in thousandths: diagonal / 1.5 to the nearest
+    whole number, a half going up, compared on the squares exactly."""
+    square = F(w) ** 2 + F(h) ** 2
+    thousandths = 0
+    while (F(3, 2) * thousandths + F(3, 4)) ** 2 <= square:
+        thousandths += 1
+    return thousandths
+
+
+def frames():
+    """--sensor WxH: each side the single its digits read as."""
+    for text in ("36x24", "23.5x15.6", "24x36", "28.7x19", "8.8x6.6", "0.75x0.75", "0.5x0.5",
+                 "1E3x1E3", "11.25x15", "2.25x3", "6.75x9", "0.375x0.5", "44x33"):
+        w, h = (store(F(side) if "E" not in side else F(int(float(side)))) for side in
+                text.split("x"))
+        t = frame_thousandths(w, h)
+        print(f"frame {text}: {t} thousandths, circle {t // 1000}.{t % 1000:03d}")
+
+
 def sensors():
     """Each format's circle: its diagonal over 1500, to 3 decimals."""
-    frames = {"full-frame": (36, 24), "aps-c": (F("23.6"), F("15.6")),
+    frames = {"full-frame": (36, 24), "aps-h": (F("28.7"), 19), "aps-c": (F("23.6"), F("15.6")),
               "aps-c-canon": (F("22.3"), F("14.9")), "m43": (F("17.3"), 13),
-              "1-inch": (F("13.2"), F("8.8")), "645": (56, F("41.5")), "6x6": (56, 56),
+              "1-inch": (F("13.2"), F("8.8")), "44x33": (44, 33), "645": (56, F("41.5")),
+              "6x6": (56, 56),
               "6x7": (56, 70), "4x5": (97, 120)}
     for name, (w, h) in frames.items():
-        square = F(w) ** 2 + F(h) ** 2  # diagonal / 1500 to 3 decimals: compare squares exactly
-        thousandths = 0
-        while (F(2 * thousandths + 1, 2000) * 1500) ** 2 < square:
-            thousandths += 1
+        thousandths = frame_thousandths(w, h)  # diagonal / 1500 to 3 decimals
         print(f"sensor {name} {w} x {h}: {thousandths / 1000:.3f}")
 
 
@@ -367,6 +532,54 @@ if __name__ == "__main__":
     stack_count(50, 8, 1.0573)
     stack_count(50, 8, 1.0578)
     sensors()
+    frames()
+    thin_stack(100, 5.6, 0.2, 0.21, "m", coc_mm=0.03)
+    thin_stack(50, 8, 60)
+    thin_stack(50, 8, 60, 240)
+    thin_stack(200, 8, 5, 20, "m", coc_mm=0.029)
+    thin_stack(100, 8, 0.5, 1, "m", coc_mm=0.029)
+    thin_stack(100, 8, 0.5, 1, "m", coc_mm=0.029, overlap=20)
+    thin_stack(50, 8, 2, None, "m", overlap=50)
+    thin_stack(100, 2.8, 0.15, 0.155, "m", coc_mm=0.03)
+    thin_stack(100, 8, 2.62, None, "m", coc_mm=0.03)
+    thin_stack(100, 2.8, 0.101, 0.1011, "m", coc_mm=0.03)
+    thin_stack(50, 8, 212.4598)
+    thin_stack(50, 8, 212.4597)
+    # A far end on a frame's far limit as written needs no frame beyond it.
+    thin_stack(100, 5.6, 0.2, 0.2006754, "m", coc_mm=0.03)
+    thin_stack(100, 5.6, 0.2, 0.2006755, "m", coc_mm=0.03)
+    for range_ in ((100, 8, 0.5, 1), (100, 2.8, 0.3, 0.31), (100, 2.8, 0.15, 0.155)):
+        soft_share(*range_, "m", 0.03)
+        frames, _ = thin_stack(*range_, "m", coc_mm=0.03, quiet=True)
+        print(f"  thin-lens: {len(frames)} frames")
+    thin_stack(100, 5.6, 0.2, 0.2013577, "m", coc_mm=0.03)
+    thin_stack(100, 5.6, 0.2, 0.2013578, "m", coc_mm=0.03)
+    thin_stack(60, 2.8, 0.061, 0.06101, "m", coc_mm=0.03)
+    frames, _ = thin_stack(100, 1, 0.2, None, "m", coc_mm=0.001, quiet=True)
+    print(f"thin-lens stack 100 1 0.2 --unit m --coc 0.001: {len(frames)} frames")
+    print(f"airy at f/8 {fmt(airy(8))}, f/32 {fmt(airy(32))}")
+    least_blur(100, 0.29, 0.31, "m", coc_mm=0.03)  # a macro range
+    least_blur(24, 1, 1000, "m")  # a landscape range under the 2-minute rule
+    least_blur(24, 1, 1000, "m", coc_mm=0.029)
+    least_blur(100, 0.29, 0.31, "m", coc_mm=0.001)  # beyond the marked stops
+    chart(50, 2.8, 32, 5, "m", coc_mm=0.029)  # card 50 2.8 32 3 5 --sensor full-frame
+    blur(85, 1.8, 2, 10, "m", coc_mm=0.029, width_mm=36)
+    blur(85, 1.8, 2, None, "m", coc_mm=0.029, width_mm=36)
+    blur(50, 1.8, 1.5, None, "m")
+    blur(50, 1.8, 1.5, 0.75, "m")  # a foreground at half the distance: as infinity
+    blur(200, 2.8, 10, 30, "m", coc_mm=0.023, width_mm=F("28.7"))
+    for text in ("1", "0.5", "1.1", "1.12", "5.6", "5.61", "22", "22.4", "25", "28", "29", "128",
+                 "127.9", "128.1"):
+        stop = settable_stop(store(F(text)))
+        print(f"settable stop f/{text}: {'none' if stop is None else 'f/' + fmt(stop)}")
+    circle_full_frame = store(F("0.029"))
+    print("dof 50 2.8 32 3 --unit m --sensor full-frame --diffraction: airy " +
+          ", ".join(f"f/{fmt(a)} {fmt(airy_single(a))}"
+                    f"{' limited' if airy_single(a) > circle_full_frame else ''}"
+                    for a in apertures(2.8, 32, 1)))
+    for near in (0.2333, 0.2332):  # around 1000 frames
+        frames, _ = thin_stack(100, 2.8, near, None, "m", coc_mm=0.01, quiet=True)
+        print(f"thin-lens stack 100 2.8 {near} --unit m --coc 0.01: {len(frames)} frames")
     card(50, 1.8, 22, [1, 3, 10], "m", marked=True)
     for text in ("47.74648", "1879.783", "0.2978555", "2.5", "0.0155", "9.995", "0.0009995",
                  "0.00045", "12345678", "-0.0456", "1.005", "0", "999.5", "99950", "9999999"):

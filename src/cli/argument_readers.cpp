@@ -1,5 +1,7 @@
 #include "cli/argument_readers.h"
 
+#include <algorithm>
+
 #include "cli/picture_numbers.h"
 #include "console/arithmetic.h"
 #include "console/entry_reader.h"
@@ -153,14 +155,19 @@ constexpr UnitWord kUnitWords[] = {
 // --unit: the unit distances are typed and written in; inches where it is not given. --feet
 // already names how the chart is written, so the two together are refused.
 DistanceUnit UnitOption(const Subcommand& command, const CommandLine& line) {
-  const std::optional<std::string> symbol = line.Value("unit");
-  if (!symbol) return DistanceUnit::Inches;
+  const std::optional<std::string> given = line.Value("unit");
+  if (!given) return DistanceUnit::Inches;
   if (line.Has("feet")) throw Refusal(command, "--feet and --unit cannot be given together");
-  if (const std::optional<DistanceUnit> unit = DistanceUnitForSymbol(*symbol)) return *unit;
-  for (const UnitWord& word : kUnitWords) {
-    if (word.word == *symbol) return word.unit;
+  // In any case: "M", "Metres", "INCHES".
+  std::string symbol = *given;
+  for (char& c : symbol) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  throw Refusal(command, "unknown unit " + Quoted(*symbol) +
+  if (const std::optional<DistanceUnit> unit = DistanceUnitForSymbol(symbol)) return *unit;
+  for (const UnitWord& word : kUnitWords) {
+    if (word.word == symbol) return word.unit;
+  }
+  throw Refusal(command, "unknown unit " + Quoted(*given) +
                              " (in, ft, m, cm or mm, or inches, feet, metres ... in words)");
 }
 
@@ -189,16 +196,59 @@ Field CircleField(const std::optional<float>& CircleOfConfusionMm) {
   return field;
 }
 
-std::optional<float> CircleOrSensorOption(const Subcommand& command, const CommandLine& line) {
+namespace {
+
+// "36x24", "23.5X15.6": a frame in millimetres, each side a number above 0; nothing for a word
+// of another form. Its circle is refused where it rounds to 0.
+std::optional<SensorChoice> FrameOption(const Subcommand& command, const std::string& text) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos || text.find_first_of("xX", x + 1) != std::string::npos) {
+    return std::nullopt;
+  }
+  float width = 0;
+  float height = 0;
+  if (NumberProblem(text.substr(0, x), width) || NumberProblem(text.substr(x + 1), height)) {
+    return std::nullopt;
+  }
+  if (!(width > 0) || !(height > 0)) {
+    throw Refusal(command, "--sensor " + Quoted(text) + ": a frame's sides must be above 0");
+  }
+  const std::uint64_t thousandths = FrameCircleThousandths(width, height);
+  if (thousandths == 0) {
+    throw Refusal(command, "--sensor " + Quoted(text) +
+                               ": the frame's circle of confusion rounds to 0.000 mm");
+  }
+  // The circle as its decimal reads, the single --coc would take for it.
+  std::string decimal = std::to_string(thousandths % 1000);
+  decimal.insert(0, 3 - decimal.size(), '0');
+  float circle = 0;
+  NumberProblem(std::to_string(thousandths / 1000) + "." + decimal, circle);
+  return SensorChoice{circle, std::max(width, height)};
+}
+
+}  // namespace
+
+std::optional<SensorChoice> SensorOption(const Subcommand& command, const CommandLine& line) {
   const std::optional<std::string> name = line.Value("sensor");
-  if (!name) return CircleOption(command, line);
+  if (!name) return std::nullopt;
   if (line.Has("coc")) throw Refusal(command, "--sensor and --coc cannot be given together");
-  if (const SensorFormat* format = FindSensorFormat(*name)) return format->CircleOfConfusionMm;
+  if (const SensorFormat* format = FindSensorFormat(*name)) {
+    return SensorChoice{format->CircleOfConfusionMm, format->FrameWidthMm};
+  }
+  if (std::optional<SensorChoice> frame = FrameOption(command, *name)) return frame;
   std::string known;
   for (const SensorFormat& format : SensorFormats()) {
     known += (known.empty() ? "" : ", ") + std::string(format.name);
   }
-  throw Refusal(command, "unknown sensor " + Quoted(*name) + " (" + known + ")");
+  throw Refusal(command, "unknown sensor " + Quoted(*name) + " (" + known +
+                             ", or a frame WxH in millimetres)");
+}
+
+std::optional<float> CircleOrSensorOption(const Subcommand& command, const CommandLine& line) {
+  if (const std::optional<SensorChoice> sensor = SensorOption(command, line)) {
+    return sensor->CircleOfConfusionMm;
+  }
+  return CircleOption(command, line);
 }
 
 float PositiveArgument(const Subcommand& command, std::string_view name, const std::string& text) {
@@ -212,8 +262,8 @@ float PositiveArgument(const Subcommand& command, std::string_view name, const s
 
 std::string SensorFormatsHelp() {
   std::string text =
-      "Sensors for --sensor NAME (dof, aperture, stack, card), each with the circle of\n"
-      "confusion its frame's diagonal over 1500 gives, to 3 decimals:\n"
+      "Sensors for --sensor NAME (dof, aperture, stack, card, blur), each with the circle\n"
+      "of confusion its frame's diagonal over 1500 gives, to 3 decimals:\n"
       "  NAME         FRAME (MM)    CIRCLE OF CONFUSION (MM)\n";
   for (const SensorFormat& format : SensorFormats()) {
     std::string name(format.name);
@@ -225,6 +275,8 @@ std::string SensorFormatsHelp() {
     text += "  " + name + frame + circle + "\n";
   }
   text +=
+      "Names are taken in any case (FULL-FRAME, Aps-C). --sensor WxH takes a frame of W by H\n"
+      "millimetres instead (36x24, 23.5x15.6), its circle worked the same way.\n"
       "Not with --coc, which takes the diameter itself.\n"
       "  Example: lumivant dof 50 1.8 22 3 --unit m --sensor full-frame\n";
   return text;

@@ -48,7 +48,8 @@ void RequireBeyondTheLens(const Subcommand& command, float FocalLengthMm, float 
 // --format: text where it is not given; svg only for a subcommand that draws a picture.
 Format FormatOption(const Subcommand& command, const CommandLine& line);
 
-// --unit: the unit distances are typed and written in; inches where it is not given.
+// --unit: the unit distances are typed and written in, its symbol or name in any case; inches
+// where it is not given.
 DistanceUnit UnitOption(const Subcommand& command, const CommandLine& line);
 
 // --coc: the circle of confusion as a diameter in millimetres; none (the two-minute rule)
@@ -61,8 +62,17 @@ int StopsOption(const Subcommand& command, const CommandLine& line);
 // The diameter given with --coc, or null under the two-minute rule.
 Field CircleField(const std::optional<float>& CircleOfConfusionMm);
 
-// --coc, or --sensor NAME: the circle of a camera format by its name (lumivant help sensors);
-// none (the two-minute rule) without either. The two together are refused.
+// --sensor NAME or WxH: the circle of a camera format by its name in any case (lumivant help
+// sensors), or of a frame of W by H millimetres (its diagonal over 1500, to 3 decimals, as the
+// table's), with the frame's width (its longer side); nothing without --sensor. Not with --coc.
+struct SensorChoice {
+  float CircleOfConfusionMm;
+  float FrameWidthMm;
+};
+std::optional<SensorChoice> SensorOption(const Subcommand& command, const CommandLine& line);
+
+// --coc, or --sensor: the circle of confusion as a diameter; none (the two-minute rule)
+// without either. The two together are refused.
 std::optional<float> CircleOrSensorOption(const Subcommand& command, const CommandLine& line);
 
 // A number argument that must be above 0, refused with a message otherwise.

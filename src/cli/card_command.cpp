@@ -72,15 +72,16 @@ const Subcommand& LensCardCommand() {
      .printout_title = kLensCardPrintoutTitle,
      .summary = "a lens card: the depth-of-field chart at up to 20 distances, one page",
      .usage = "lumivant card FOCAL WIDEST SMALLEST DISTANCE... [--unit in|ft|m|cm|mm] "
-              "[--coc MM | --sensor NAME] [--stops 1|2|3] [--marked] [--thin-lens] "
-              "[--paper a4|letter] [--format text|csv|json|svg] [--crlf] [--printer [PATH]]",
+              "[--coc MM | --sensor NAME|WxH] [--stops 1|2|3] [--marked] [--thin-lens] "
+              "[--diffraction] [--paper a4|letter] [--format text|csv|json|svg] [--crlf] "
+              "[--printer [PATH]]",
      .details =
      "Prints one depth-of-field chart per DISTANCE (one to 20), for a lens of FOCAL\n"
      "millimetres from WIDEST to SMALLEST: the charts' printouts one after another, as P\n"
      "after each E prints them at the screens. Every value must be above 0.\n"
      "\n"
-     "--unit, --coc, --sensor, --stops, --marked and --thin-lens as for dof (lumivant help\n"
-     "dof).\n"
+     "--unit, --coc, --sensor, --stops, --marked, --thin-lens and --diffraction as for dof\n"
+     "(lumivant help dof).\n"
      "Picture: --format svg lays the card out on one printable landscape page, A4 (the\n"
      "default) or --paper letter: the distances down and the apertures across, each cell\n"
      "the near over the far limit to 3 significant digits, the hyperfocal distances in a\n"
@@ -90,7 +91,7 @@ const Subcommand& LensCardCommand() {
      "\n"
      "Fields: JSON {\"charts\": [...]}, each chart as dof writes it; a CSV line per distance\n"
      "and aperture, as dof's: focus_distance,unit,aperture,near_limit,far_limit,\n"
-     "hyperfocal_distance,focal_length_mm,coc_mm.\n"
+     "hyperfocal_distance,focal_length_mm,coc_mm[,airy_disc_mm,diffraction_limited].\n"
      "Example: lumivant card 50 1.8 22 1 2 3 5 10 --unit m --marked\n",
      .positionals = {"FOCAL", "WIDEST", "SMALLEST", "DISTANCE..."},
      .fewest_arguments = 4,

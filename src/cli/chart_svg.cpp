@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,10 +97,13 @@ double AxisStep(double span) {
   return 10 * power;
 }
 
-// From 0 (or the lowest distance, if below) to a step beyond the farthest finite distance, so
-// that a band ending at the right edge is always one whose far limit is INFINITY.
-Axis DistanceAxis(const std::vector<Band>& bands, const std::vector<double>& focuses) {
-  double low = 0;
+// To a step beyond the farthest finite distance, so that a band ending at the right edge is
+// always one whose far limit is INFINITY; from 0 (or the lowest distance, if below), or with
+// `from_zero` false from the whole step at or below the nearest distance, so that a plan far from
+// the lens is not squeezed into the axis's end.
+Axis DistanceAxis(const std::vector<Band>& bands, const std::vector<double>& focuses,
+                  bool from_zero = true) {
+  double low = from_zero ? 0 : std::numeric_limits<double>::infinity();
   double high = focuses.empty() ? 0 : focuses.front();
   for (double focus : focuses) {
     low = std::min(low, focus);
@@ -113,6 +117,7 @@ Axis DistanceAxis(const std::vector<Band>& bands, const std::vector<double>& foc
       high = std::max(high, *band.far);
     }
   }
+  if (!std::isfinite(low)) low = 0;
   if (!(high > low)) high = low + 1;
   const double step = AxisStep(high - low);
   return {std::floor(low / step) * step, (std::floor(high / step) + 1) * step, step};
@@ -264,7 +269,8 @@ std::string FocusStackSvg(const FocusStackValues& stack) {
     focuses.push_back(focus);
     bands.push_back(band);
   }
-  const Axis axis = DistanceAxis(bands, focuses);
+  // The plan's own span: a stack close to the lens spans millimetres, far from 0.
+  const Axis axis = DistanceAxis(bands, focuses, false);
   const double axis_y = AxisY(bands);
   const double height = axis_y + 56;
 

@@ -11,6 +11,7 @@ const std::vector<const Subcommand*>& Subcommands() {
       &GuideNumberChartCommand(),
       &FocusStackCommand(),
       &LensCardCommand(),
+      &BackgroundBlurCommand(),
   };
   // clang-format on
   return commands;

@@ -14,6 +14,7 @@ const Subcommand& FlashCommand();
 const Subcommand& GuideNumberChartCommand();
 const Subcommand& FocusStackCommand();
 const Subcommand& LensCardCommand();
+const Subcommand& BackgroundBlurCommand();
 
 // Every subcommand, in the order help lists them.
 const std::vector<const Subcommand*>& Subcommands();

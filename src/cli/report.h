@@ -6,11 +6,18 @@
 
 namespace lumivant {
 
+// A yes or no of a result: true or false in JSON and CSV. A type of its own, so that no text
+// becomes one by conversion.
+struct Flag {
+  bool value;
+};
+
 // One named value of a result as a program reads it: a number as the chart writes it, a text,
-// or nothing (a far limit beyond the hyperfocal distance, where the chart says " INFINITY").
+// a flag, or nothing (a far limit beyond the hyperfocal distance, where the chart says
+// " INFINITY").
 struct Field {
   std::string name;
-  std::variant<std::monostate, float, std::string> value;
+  std::variant<std::monostate, float, std::string, Flag> value;
 };
 using Record = std::vector<Field>;
 

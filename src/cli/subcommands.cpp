@@ -4,10 +4,10 @@
 
 #include "cli/argument_readers.h"
 #include "cli/command_table.h"
-#include "console/locale_characters.h"
 #include "cli/report.h"
 #include "cli/subcommand.h"
 #include "console/error.h"
+#include "console/locale_characters.h"
 #include "console/output.h"
 #include "console/printer.h"
 #include "console/screen.h"

@@ -7,7 +7,7 @@ namespace lumivant {
 // clang-format off
 const std::vector<CommandName> kCommandNames = {
     {"dof", kDof},   {"aperture", kAperture}, {"flash", kFlash}, {"chart", kChart},
-    {"help", kHelp}, {"stack", kStack},       {"card", kCard},
+    {"help", kHelp}, {"stack", kStack},       {"card", kCard},  {"blur", kBlur},
     {"defaults", kDefaults},                  {"completion", kCompletion},
 };
 // clang-format on
@@ -17,7 +17,7 @@ constexpr bool kDefaultsFile = true;
 
 // clang-format off
 const std::vector<ProgramOption> kProgramOptions = {
-    // name          its value, short letter  taken by                           defaults file
+    // name          its value, short letter  taken by                                   defaults file
     {{"printer",     OptionValue::Optional},   kEveryCommand},
     {{"help",        OptionValue::None, 'h'},  kEveryCommand | kDefaults | kCompletion},
     {{"version",     OptionValue::None},       kEveryCommand | kDefaults | kCompletion},
@@ -26,15 +26,17 @@ const std::vector<ProgramOption> kProgramOptions = {
     {{"format",      OptionValue::Required},   kSubcommands},
     {{"crlf",        OptionValue::None},       kSubcommands},
     {{"feet",        OptionValue::None},       kDof},
-    {{"unit",        OptionValue::Required},   kDof | kAperture | kStack | kCard, kDefaultsFile},
-    {{"coc",         OptionValue::Required},   kDof | kAperture | kStack | kCard, kDefaultsFile},
-    {{"stops",       OptionValue::Required},   kDof | kCard,                      kDefaultsFile},
+    {{"unit",        OptionValue::Required},   kDof | kAperture | kStack | kCard | kBlur, kDefaultsFile},
+    {{"coc",         OptionValue::Required},   kDof | kAperture | kStack | kCard | kBlur, kDefaultsFile},
+    {{"stops",       OptionValue::Required},   kDof | kCard,                              kDefaultsFile},
     {{"film-speed",  OptionValue::Required},   kFlash},
-    {{"marked",      OptionValue::None},       kDof | kCard,                      kDefaultsFile},
-    {{"thin-lens",   OptionValue::None},       kDof | kAperture | kCard,          kDefaultsFile},
-    {{"sensor",      OptionValue::Required},   kDof | kAperture | kStack | kCard, kDefaultsFile},
+    {{"marked",      OptionValue::None},       kDof | kAperture | kCard,                  kDefaultsFile},
+    {{"thin-lens",   OptionValue::None},       kDof | kAperture | kStack | kCard,         kDefaultsFile},
+    {{"sensor",      OptionValue::Required},   kDof | kAperture | kStack | kCard | kBlur, kDefaultsFile},
     {{"no-defaults", OptionValue::None},       kSubcommands | kDefaults},
-    {{"paper",       OptionValue::Required},   kCard,                             kDefaultsFile},
+    {{"paper",       OptionValue::Required},   kCard,                                     kDefaultsFile},
+    {{"overlap",     OptionValue::Required},   kStack},
+    {{"diffraction", OptionValue::None},       kDof | kAperture | kStack | kCard,         kDefaultsFile},
 };
 // clang-format on
 

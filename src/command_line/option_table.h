@@ -20,9 +20,10 @@ enum CommandSet : unsigned {
   kHelp = 1u << 5,  // lumivant help [SUBCOMMAND]
   kStack = 1u << 6,
   kCard = 1u << 7,
-  kDefaults = 1u << 8,    // lumivant defaults: the defaults in effect
-  kCompletion = 1u << 9,  // lumivant completion SHELL
-  kSubcommands = kDof | kAperture | kFlash | kChart | kStack | kCard,
+  kBlur = 1u << 8,
+  kDefaults = 1u << 9,     // lumivant defaults: the defaults in effect
+  kCompletion = 1u << 10,  // lumivant completion SHELL
+  kSubcommands = kDof | kAperture | kFlash | kChart | kStack | kCard | kBlur,
   kEveryCommand = kInteractive | kSubcommands | kHelp,
 };
 

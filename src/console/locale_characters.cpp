@@ -44,23 +44,27 @@ void TakeCharacterLocale() {
   static_cast<void>(taken);
 }
 
-std::string Quoted(std::string_view text) {
+std::string WithControlsAsHex(std::string_view text) {
   const LocaleCharacters characters = LocaleCharacters::For(text);
   const std::optional<std::u32string> decoded = characters.Decode(text);
-  std::string quoted = "\"";
+  std::string written;
   if (!decoded) {
     // Bytes that are no text: each that is not printable ASCII as its value.
     for (const char byte : text) {
       const auto value = static_cast<unsigned char>(byte);
-      quoted += value >= 0x20 && value < 0x7F ? std::string(1, byte) : Hex(value);
+      written += value >= 0x20 && value < 0x7F ? std::string(1, byte) : Hex(value);
     }
-    return quoted + "\"";
+    return written;
   }
   for (const char32_t character : *decoded) {
-    quoted +=
+    written +=
         IsControl(character) ? Hex(static_cast<unsigned>(character)) : characters.Encode(character);
   }
-  return quoted + "\"";
+  return written;
+}
+
+std::string Quoted(std::string_view text) {
+  return "\"" + WithControlsAsHex(text) + "\"";
 }
 
 LocaleCharacters LocaleCharacters::SingleByte(const std::array<char32_t, 256>& characters,

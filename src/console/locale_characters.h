@@ -72,5 +72,7 @@ void TakeCharacterLocale();
 // character (C0 or C1) or a byte that is no character written as \xNN, so that the message
 // cannot act on the terminal.
 std::string Quoted(std::string_view text);
+// The same without the quotes, for a text that stands on its own in a message.
+std::string WithControlsAsHex(std::string_view text);
 
 }  // namespace lumivant

@@ -11,3 +11,12 @@ float CircleOfConfusionAngle(std::optional<float> CircleOfConfusionMm, float Foc
 }
 
 }  // namespace lumivant
+
+namespace lumivant {
+
+float CircleOfConfusionDiameterMm(std::optional<float> CircleOfConfusionMm, float FocalLengthMm) {
+  if (CircleOfConfusionMm) return *CircleOfConfusionMm;
+  return Store(Extended{COC_ANGLE} * FocalLengthMm);
+}
+
+}  // namespace lumivant

@@ -11,3 +11,11 @@ namespace lumivant {
 float CircleOfConfusionAngle(std::optional<float> CircleOfConfusionMm, float FocalLengthMm);
 
 }  // namespace lumivant
+
+namespace lumivant {
+
+// The circle of confusion as a diameter in millimetres: the one given, or under the two-minute
+// rule COC_ANGLE times the focal length, stored.
+float CircleOfConfusionDiameterMm(std::optional<float> CircleOfConfusionMm, float FocalLengthMm);
+
+}  // namespace lumivant

@@ -7,6 +7,7 @@
 
 #include "console/arithmetic.h"
 #include "depth_of_field/circle_of_confusion.h"
+#include "depth_of_field/diffraction.h"
 #include "depth_of_field/optical_constants.h"
 #include "depth_of_field/stop_series.h"
 
@@ -87,6 +88,18 @@ Statement RowStatement(const DepthOfFieldValues& values, const ChartRow& row) {
           {UnitsLabel, EndLine}};
 }
 
+std::optional<float> NextAperture(const DepthOfFieldValues& values, float& StopCount);
+
+// Each aperture of the chart's rows, in order.
+void ForEachAperture(const DepthOfFieldValues& values, const std::function<void(float)>& done) {
+  std::optional<float> Aperture = values.WidestAperture;
+  float StopCount = 0;
+  while (Aperture && Extended{values.SmallestAperture} + 1 > *Aperture) {
+    done(*Aperture);
+    Aperture = NextAperture(values, StopCount);
+  }
+}
+
 // The next stop above the widest aperture: the aperture series from where StopCount stands,
 // skipping members not above the widest aperture or within STOP_MIN_RATIO of it. The series
 // doubles every two, four or six steps, so whatever the widest aperture, Store raises
@@ -106,6 +119,29 @@ std::optional<float> NextAperture(const DepthOfFieldValues& values, float& StopC
   }
 }
 
+// The first aperture of the chart whose Airy disc is larger than the circle of confusion, or
+// the last aperture, which none reaches.
+Statement DiffractionLine(const DepthOfFieldValues& values) {
+  const float circle =
+      CircleOfConfusionDiameterMm(values.CircleOfConfusionMm, values.FocalLengthMm);
+  std::optional<float> last;
+  std::optional<float> first_limited;
+  ForEachAperture(values, [&](float Aperture) {
+    last = Aperture;
+    if (!first_limited && DiffractionLimited(Aperture, circle)) first_limited = Aperture;
+  });
+  if (first_limited) {
+    return {{"", NextZone},
+            {"", NextZone},
+            {"  DIFFRACTION-LIMITED FROM F/", SameLine},
+            {*first_limited, EndLine}};
+  }
+  return {{"", NextZone},
+          {"", NextZone},
+          {"  NOT DIFFRACTION-LIMITED UP TO F/", SameLine},
+          {last.value_or(values.WidestAperture), EndLine}};
+}
+
 std::vector<Statement> Heading(const DepthOfFieldValues& values) {
   std::vector<Statement> heading = {ChartHeadLine("LENS", values.FocalLengthMm, "MILLIMETERS")};
   if (values.CircleOfConfusionMm) {
@@ -115,6 +151,7 @@ std::vector<Statement> Heading(const DepthOfFieldValues& values) {
   if (values.ThinLens) {
     heading.push_back({{"", NextZone}, {"", NextZone}, {"  MODEL = THIN LENS", EndLine}});
   }
+  if (values.Diffraction) heading.push_back(DiffractionLine(values));
   // Two statements, so that a printer fault resends only the part that failed.
   heading.push_back({{" FOC. DIST.", NextZone},
                      {" APERTURE", NextZone},
@@ -145,12 +182,9 @@ void AppendChartRule(std::vector<Statement>& copy) {
 
 void ForEachChartRow(const DepthOfFieldValues& values,
                      const std::function<void(const ChartRow&)>& row_done) {
-  std::optional<float> Aperture = values.WidestAperture;
-  float StopCount = 0;
-  while (Aperture && Extended{values.SmallestAperture} + 1 > *Aperture) {
-    row_done({*Aperture, ComputeRowDistances(values, *Aperture)});
-    Aperture = NextAperture(values, StopCount);
-  }
+  ForEachAperture(values, [&](float Aperture) {
+    row_done({Aperture, ComputeRowDistances(values, Aperture)});
+  });
 }
 
 std::vector<ChartRow> ChartRows(const DepthOfFieldValues& values) {

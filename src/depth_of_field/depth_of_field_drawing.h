@@ -31,6 +31,9 @@ struct DepthOfFieldValues {
   // The thin-lens formulas, which keep the focal length in the distances, in place of the
   // chart's own.
   bool ThinLens = false;
+  // A line under the heading that says from which aperture of the chart the Airy disc is
+  // larger than the circle of confusion.
+  bool Diffraction = false;
 };
 
 // One row's distances, in inches; feet are applied only when they are written.

@@ -1,6 +1,8 @@
 #include "depth_of_field/focus_stack.h"
 
 #include "console/arithmetic.h"
+#include "console/entry_reader.h"
+#include "console/format_number.h"
 #include "depth_of_field/circle_of_confusion.h"
 #include "depth_of_field/optical_constants.h"
 
@@ -8,64 +10,76 @@ namespace lumivant {
 
 namespace {
 
-constexpr std::uint64_t kMostFrames = std::uint64_t{1} << 62;
+// The lens's constants: f the focal length in inches, A = H - f = D / c, and H.
+struct ThinLens {
+  Extended f;
+  Extended A;
+  Extended H;
 
-float DividedBy(float HyperfocalDistance, std::uint64_t divisor) {
-  return Store(Divide(HyperfocalDistance, Extended(divisor)));
+  // The focus distance whose near limit is n: n (H - 2f) / (H - f - n), for n below H / 2.
+  Extended FocusFor(Extended n) const { return Divide(n * (A - f), A - n); }
+  Extended Near(Extended s) const { return Divide(s * A, A + s - f); }
+  // For s below H.
+  Extended Far(Extended s) const { return Divide(s * A, H - s); }
+};
+
+ThinLens LensOf(const StackRequest& request) {
+  const float FocalLengthIn = Store(Divide(request.FocalLengthMm, MM_PER_INCH));
+  const float ApertureDiameter = Store(Divide(FocalLengthIn, request.Aperture));
+  const Extended c = CircleOfConfusionAngle(request.CircleOfConfusionMm, request.FocalLengthMm);
+  const Extended A = Divide(ApertureDiameter, c);
+  return {FocalLengthIn, A, A + FocalLengthIn};
 }
 
-// The least k in [low, high] for which `holds` is true, where `holds` is false below some k and
-// true from it on; nothing where it is false all through.
-template <typename Predicate>
-std::optional<std::uint64_t> FirstHolding(std::uint64_t low, std::uint64_t high, Predicate holds) {
-  if (!holds(high)) return std::nullopt;
-  while (low < high) {
-    const std::uint64_t middle = low + (high - low) / 2;
-    if (holds(middle)) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  return low;
+// The far limit as the text writes it, read back as a typed number is read: the value a user
+// who types what the plan shows gets.
+float AsWritten(float inches, DistanceUnit unit) {
+  return ReadNumberEntry(FormatNumber(DistanceInUnit(inches, unit))).value;
 }
 
 }  // namespace
 
 float StackHyperfocalDistance(float FocalLengthMm, float Aperture,
                               std::optional<float> CircleOfConfusionMm) {
-  const float FocalLengthIn = Store(Divide(FocalLengthMm, MM_PER_INCH));
-  const float ApertureDiameter = Store(Divide(FocalLengthIn, Aperture));
-  const Extended c = CircleOfConfusionAngle(CircleOfConfusionMm, FocalLengthMm);
-  return Store(Divide(ApertureDiameter, c));
+  return Store(LensOf({FocalLengthMm, Aperture, CircleOfConfusionMm}).H);
 }
 
-StackFrame StackFrameAt(float HyperfocalDistance, std::uint64_t k) {
-  StackFrame frame{DividedBy(HyperfocalDistance, 2 * k - 1), DividedBy(HyperfocalDistance, 2 * k),
-                   std::nullopt};
-  if (k > 1) frame.FarLimit = DividedBy(HyperfocalDistance, 2 * k - 2);
-  return frame;
-}
-
-// The near limits fall and the far limits fall as k grows, and each is one rounded division, so
-// both searches can halve their range: a stack of millions of frames is found as fast as one.
-StackFrames StackFramesFor(float HyperfocalDistance, float NearLimit,
-                           std::optional<float> FarLimit) {
-  StackFrames frames;
-  frames.nearest = FirstHolding(1, kMostFrames, [&](std::uint64_t k) {
-    return DividedBy(HyperfocalDistance, 2 * k) <= NearLimit;
-  });
-  if (!frames.nearest || !FarLimit) return frames;
-  // Counting back from the nearest frame, the first whose zone reaches FarLimit is the highest k
-  // whose far limit does: one below the least k whose far limit falls short of it (frame 1
-  // reaches infinity). Past the nearest frame counts as short, so that the search ends there.
-  const std::uint64_t nearest = *frames.nearest;
-  const std::optional<std::uint64_t> first_short =
-      FirstHolding(2, nearest + 1, [&](std::uint64_t k) {
-        return k > nearest || DividedBy(HyperfocalDistance, 2 * k - 2) < *FarLimit;
-      });
-  frames.farthest = *first_short - 1;
-  return frames;
+StackPlan PlanFocusStack(const StackRequest& request, std::size_t most_frames,
+                         std::uint64_t most_counted) {
+  const ThinLens lens = LensOf(request);
+  const Extended half = Divide(lens.H, 2);
+  const Extended overlap = Divide(Extended{request.OverlapPercent}, 100);
+  StackPlan plan;
+  std::optional<Extended> previous_focus;
+  Extended target = request.NearLimit;
+  const auto add = [&](Extended focus, Extended near, std::optional<Extended> far) {
+    ++plan.needed;
+    if (plan.frames.size() >= most_frames) return;
+    StackFrame frame{Store(focus), Store(near), std::nullopt, std::nullopt};
+    if (far) frame.FarLimit = Store(*far);
+    if (previous_focus) frame.Step = Store(focus - *previous_focus);
+    plan.frames.push_back(frame);
+  };
+  for (;;) {
+    if (plan.needed >= most_counted) {
+      plan.more_than_counted = true;
+      return plan;
+    }
+    if (target >= half) {
+      // Focused at H, sharp from H / 2 to infinity: nothing lies beyond.
+      add(lens.H, half, std::nullopt);
+      return plan;
+    }
+    const Extended focus = lens.FocusFor(target);
+    const Extended near = lens.Near(focus);
+    const Extended far = lens.Far(focus);
+    add(focus, near, far);
+    if (request.TypedFarLimit && AsWritten(Store(far), request.Unit) >= *request.TypedFarLimit) {
+      return plan;
+    }
+    previous_focus = focus;
+    target = far - overlap * (far - near);
+  }
 }
 
 }  // namespace lumivant

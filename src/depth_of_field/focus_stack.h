@@ -8,35 +8,53 @@
 
 namespace lumivant {
 
-// A focus stack: frames whose zones of sharpness meet, from a near distance out to a far one or
-// to infinity. With H the hyperfocal distance, frame k (1, 2, 3 ...) is focused at H / (2k - 1)
-// and sharp from H / (2k) to H / (2k - 2), to infinity for frame 1, so each frame's far limit
-// is the near limit of the frame beyond it. Every distance is one division of the stored H,
-// stored; all in inches.
+// A focus stack in the thin-lens model, which keeps the focal length f in the distances. With
+// the hyperfocal distance H = f^2 / (N c) + f, a frame focused at s is sharp from
+// s (H - f) / (H + s - 2f) to s (H - f) / (H - s), to infinity from s = H on. The first frame's
+// near limit is the near end of the range; each next frame's near limit is the previous far
+// limit, less the overlap's share of the previous zone's depth; a frame whose near limit would
+// be H / 2 or beyond is focused at H and is the last. So the zones meet without a gap, and no
+// range is covered by fewer frames. The plan ends with the first frame whose far limit, as
+// written, reaches the far end.
+//
+// The plan is worked with a 64-bit significand from the stored focal length, aperture diameter
+// and circle; only the written values are stored, each to single precision, all in inches.
 struct StackFrame {
   float FocusDistance;
   float NearLimit;
-  std::optional<float> FarLimit;  // nothing for infinity (frame 1)
+  std::optional<float> FarLimit;  // nothing for infinity
+  std::optional<float> Step;      // from the previous frame's focus distance; none for the first
 };
 
-// The hyperfocal distance the stack is built on: D / c, with D the aperture's diameter in
-// inches and c the angle of the circle of confusion (the two-minute rule without a diameter),
-// as the chart's hyperfocal distance is worked. Raises "Division by zero" or "Overflow".
+// The lens and the range a stack is planned for.
+struct StackRequest {
+  float FocalLengthMm = 0;
+  float Aperture = 0;
+  std::optional<float> CircleOfConfusionMm = std::nullopt;  // the two-minute rule without it
+  float NearLimit = 0;                                      // inches, beyond the focal length
+  // The far end as typed in `Unit`, which a frame reaches when its far limit, written in `Unit`
+  // with the chart's digits, is at or beyond it; nothing for infinity.
+  std::optional<float> TypedFarLimit = std::nullopt;
+  DistanceUnit Unit = DistanceUnit::Inches;
+  float OverlapPercent = 0;  // 0 to 90
+};
+
+// The thin-lens hyperfocal distance D / c + f, as dof --thin-lens works it: D the aperture's
+// diameter and f the focal length in inches, c the angle of the circle of confusion. Raises
+// "Division by zero" or "Overflow".
 float StackHyperfocalDistance(float FocalLengthMm, float Aperture,
                               std::optional<float> CircleOfConfusionMm);
 
-// Frame `k` (from 1) of the stack on `HyperfocalDistance`.
-StackFrame StackFrameAt(float HyperfocalDistance, std::uint64_t k);
-
-// The frames to take: from the nearest, the first k whose near limit is at or below `NearLimit`,
-// back to frame 1, or, with `FarLimit`, to the first frame whose far limit reaches it. Where
-// even frame 2^62 does not come near enough, `nearest` is nothing.
-struct StackFrames {
-  std::optional<std::uint64_t> nearest;
-  std::uint64_t farthest = 1;
+// The frames of the plan, nearest first, at most `most_frames` of them; `needed` counts every
+// frame the range needs up to `most_counted`, past which `more_than_counted` is set and the
+// counting stops. Raises "Overflow" for a distance beyond the single range.
+struct StackPlan {
+  std::vector<StackFrame> frames;
+  std::uint64_t needed = 0;
+  bool more_than_counted = false;
 };
-StackFrames StackFramesFor(float HyperfocalDistance, float NearLimit,
-                           std::optional<float> FarLimit);
+StackPlan PlanFocusStack(const StackRequest& request, std::size_t most_frames,
+                         std::uint64_t most_counted);
 
 // A stack as it is written: what it was worked from, and its frames, nearest first.
 struct FocusStackValues {
@@ -45,6 +63,7 @@ struct FocusStackValues {
   std::optional<float> CircleOfConfusionMm = std::nullopt;  // the two-minute rule without it
   DistanceUnit Unit = DistanceUnit::Inches;                 // of written distances
   float HyperfocalDistance = 0;                             // inches
+  float OverlapPercent = 0;
   std::vector<StackFrame> frames;
 };
 

@@ -1,6 +1,8 @@
 #include "depth_of_field/stop_series.h"
 
 #include "console/arithmetic.h"
+#include "console/entry_reader.h"
+#include "console/format_number.h"
 
 namespace lumivant {
 
@@ -49,6 +51,14 @@ constexpr float kMarkedThirdStops[] = {
 // clang-format on
 
 }  // namespace
+
+std::optional<float> SettableStop(float Aperture) {
+  const float written = ReadNumberEntry(FormatNumber(Aperture)).value;
+  for (float stop : kMarkedThirdStops) {
+    if (stop >= written) return stop;
+  }
+  return std::nullopt;
+}
 
 std::span<const float> MarkedApertureSeries(int RowsPerStop) {
   if (RowsPerStop == 2) return kMarkedHalfStops;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 namespace lumivant {
@@ -15,5 +16,10 @@ float ApertureSeriesMember(float StopCount, int RowsPerStop);
 // (`RowsPerStop` 1, 2 or 3): 1, 1.4, 2, 2.8 ... 128; 1, 1.2, 1.4, 1.7 ...; 1, 1.1, 1.2, 1.4 ...
 // Each is the single nearest to its decimal.
 std::span<const float> MarkedApertureSeries(int RowsPerStop);
+
+// The smallest marked third stop (1, 1.1, 1.2, 1.4 ... 22, 25, 29, 32 ... 128) at or above
+// `Aperture` as the chart writes it, so that an f-number written "5.6" sets 5.6; nothing above
+// f/128.
+std::optional<float> SettableStop(float Aperture);
 
 }  // namespace lumivant

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <csignal>
 
 #include "printer/printer_device.h"
@@ -12,22 +13,21 @@ namespace {
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
-// Read by the handler: written only while it is not armed.
+// Read by the handler: written only while it is not armed. Arming publishes them: the handler
+// that sees `g_armed` set (acquire) sees what was stored before it was set (release).
 PortAbortFlag* g_flag = nullptr;
 int g_fd = -1;
 bool g_found = false;
-volatile std::sig_atomic_t g_armed = 0;
+std::atomic<bool> g_armed = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 struct sigaction g_previous[NSIG];
-volatile std::sig_atomic_t g_installed[NSIG];
+std::atomic<bool> g_installed[NSIG];
 
 void PutBackAndPassOn(int signal_number, siginfo_t* info, void* context) {
-  if (g_armed) {
-    g_armed = 0;
-    g_flag->Set(g_fd, g_found);
-  }
+  if (g_armed.exchange(false, std::memory_order_acquire)) g_flag->Set(g_fd, g_found);
   const struct sigaction previous = g_previous[signal_number];
   sigaction(signal_number, &previous, nullptr);
-  g_installed[signal_number] = 0;
+  g_installed[signal_number].store(false);
   if ((previous.sa_flags & SA_SIGINFO) != 0) {
     previous.sa_sigaction(signal_number, info, context);
   } else if (previous.sa_handler == SIG_DFL) {
@@ -52,26 +52,26 @@ void Install(int signal_number) {
   // As the handler before: a wait that it ended (a hang-up during a wait for a key) still ends.
   action.sa_flags = SA_SIGINFO | (previous.sa_flags & SA_RESTART);
   sigaction(signal_number, &action, nullptr);
-  g_installed[signal_number] = 1;
+  g_installed[signal_number].store(true);
 }
 
 }  // namespace
 
 void PutBackOnSignal(PortAbortFlag& flag, int fd, bool found) {
-  g_armed = 0;
+  g_armed.store(false);
   g_flag = &flag;
   g_fd = fd;
   g_found = found;
   for (int signal_number : kEndingSignals) Install(signal_number);
-  g_armed = 1;
+  g_armed.store(true, std::memory_order_release);
 }
 
 void StopPuttingBackOnSignal() {
-  g_armed = 0;
+  g_armed.store(false);
   for (int signal_number : kEndingSignals) {
     if (!g_installed[signal_number]) continue;
     sigaction(signal_number, &g_previous[signal_number], nullptr);
-    g_installed[signal_number] = 0;
+    g_installed[signal_number].store(false);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/locale_characters.h"
 #include "printer/pipe_write.h"
 
 extern char** environ;
@@ -24,7 +25,8 @@ constexpr std::size_t kKeptErrorBytes = 4096;
 constexpr std::chrono::milliseconds kStopGrace{1000};
 
 // The last line of what a command wrote to standard error, as text that is safe to show on a
-// terminal.
+// terminal: a C0 control or DEL (a tab, a stray carriage return) a blank, a C1 control or a
+// byte that is no character \xNN, as in the program's own messages.
 std::string LastLine(std::string_view text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
     text.remove_suffix(1);
@@ -36,7 +38,7 @@ std::string LastLine(std::string_view text) {
     const auto code = static_cast<unsigned char>(c);
     if (code < 32 || code == 127) c = ' ';
   }
-  return line;
+  return WithControlsAsHex(line);
 }
 
 std::string EndOfRun(int status) {
@@ -192,24 +194,34 @@ void CommandRun::AddWatched(std::vector<pollfd>& watched) const {
   if (errors_ >= 0) watched.push_back({errors_, POLLIN, 0});
 }
 
+bool CommandRun::ShellExited() {
+  if (errors_ >= 0) KeepErrors();
+  siginfo_t info{};
+  int result;
+  do {
+    result = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+  } while (result < 0 && errno == EINTR);
+  return result < 0 || info.si_pid == pid_;
+}
+
 void CommandRun::Stop() {
   CloseInput();
   if (Ended()) return;
   ::kill(-pid_, SIGTERM);
   const auto deadline = std::chrono::steady_clock::now() + kStopGrace;
-  while (!Ended()) {
+  while (!ShellExited()) {
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      ::kill(-pid_, SIGKILL);
-      Reap(0);
-      return;
-    }
+    if (left.count() <= 0) break;
     std::vector<pollfd> watched;
     AddWatched(watched);
     const auto wait = NeedsLooking() ? std::min(left, CommandRun::kEndLookInterval) : left;
     ::poll(watched.data(), watched.size(), static_cast<int>(wait.count()));
   }
+  // The rest of its session (the other commands of a pipeline, one that ignores SIGTERM) is as
+  // stuck as the run: it goes too. The shell is not reaped yet, so the group is still the run's.
+  ::kill(-pid_, SIGKILL);
+  Reap(0);
 }
 
 bool CommandRun::EndedWell() const {

@@ -31,7 +31,8 @@ class CommandRun {
   int Write(std::uint8_t byte, std::chrono::milliseconds limit);
   // The end of its input: the printout is all there.
   void CloseInput();
-  // Stops it (SIGTERM, and SIGKILL after a grace period) and waits for its end.
+  // Stops it (SIGTERM to its process group, SIGKILL to what is left of the group once the shell
+  // has ended or after a grace period) and waits for its end.
   void Stop();
 
   // Keeps what it has written to standard error and looks, without waiting, for its end; true
@@ -54,6 +55,9 @@ class CommandRun {
   // Keeps what it has written to standard error so far; false once that has ended.
   bool KeepErrors();
   bool Reap(int options);
+  // Whether the shell has exited, without reaping it: until it is reaped, its process group
+  // cannot be another's.
+  bool ShellExited();
   void CloseDescriptors();
 
   pid_t pid_ = -1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/code_page.h"
+#include "console/locale_characters.h"
 #include "console/utf8.h"
 
 namespace lumivant {
@@ -53,8 +54,8 @@ constexpr const char* kVariable = "LUMIVANT_PRINTER_CHARSET";
 
 std::string PrinterCharsetRefusal() {
   const char* value = std::getenv(kVariable);
-  return std::string("lumivant: ") + kVariable + " \"" + (value == nullptr ? "" : value) +
-         "\": not cp437 or utf-8\n";
+  return std::string("lumivant: ") + kVariable + " " + Quoted(value == nullptr ? "" : value) +
+         ": not cp437 or utf-8\n";
 }
 
 std::optional<PrinterCharset> PrinterCharsetFromEnvironment() {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "console/error.h"
@@ -44,13 +45,72 @@ int CodeFromPortStatus(int status) {
   return kDeviceFault;
 }
 
-// A path in the device directory, however it is written ("/dev/lp0", "/dev/../dev/lp9",
-// "//dev/usb/lp0").
-bool NamesADevice(const std::string& path) {
-  const std::filesystem::path normal = std::filesystem::absolute(path).lexically_normal();
+// Whether a path is in the device directory, however it is written ("/dev/lp0",
+// "/dev/../dev/lp9", "//dev/usb/lp0"). `error` tells when a relative path cannot be made
+// absolute (the working folder has been removed).
+bool NamesADevice(const std::string& path, std::error_code& error) {
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return false;
+  const std::filesystem::path normal = absolute.lexically_normal();
   auto part = normal.begin();
   return part != normal.end() && ++part != normal.end() && *part == "dev";
 }
+
+// The folder that a path's last part is looked up in, opened for the lookup, with what the
+// folder says about sharing. In a sticky folder that others may write (the system's temporary
+// folder), anyone can put a name there first: a link or a file there is taken only from this
+// user or from the folder's owner, as the kernel's link and file protections do when they are
+// on (links in folders that every user may write; files and named pipes in those the group may
+// write too). A path that ends in a slash, ".", or ".." has no such last part.
+class PathFolder {
+ public:
+  explicit PathFolder(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name_.empty() || name_ == "." || name_ == "..") {
+      name_ = path;
+      return;
+    }
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    fd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+      error_number_ = errno;
+      return;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return;
+    owner_ = info.st_uid;
+    const bool sticky = (info.st_mode & S_ISVTX) != 0;
+    guards_links_ = sticky && (info.st_mode & S_IWOTH) != 0;
+    guards_files_ = sticky && (info.st_mode & (S_IWOTH | S_IWGRP)) != 0;
+  }
+  ~PathFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PathFolder(const PathFolder&) = delete;
+  PathFolder& operator=(const PathFolder&) = delete;
+
+  // 0, or why the folder could not be opened.
+  int error_number() const { return error_number_; }
+  int fd() const { return fd_ < 0 ? AT_FDCWD : fd_; }
+  const std::string& name() const { return name_; }
+  bool guards_links() const { return guards_links_; }
+  bool guards_files() const { return guards_files_; }
+  // Whether something owned by `owner` is taken from this folder.
+  bool Trusts(uid_t owner) const { return owner == ::geteuid() || owner == owner_; }
+
+ private:
+  int fd_ = -1;
+  int error_number_ = 0;
+  std::string name_;
+  uid_t owner_ = 0;
+  bool guards_links_ = false;
+  bool guards_files_ = false;
+};
+
+constexpr const char* kAnotherUsersName = "made by another user in a folder that others may write";
 
 int RetryOnInterrupt(auto call) {
   int result;
@@ -157,22 +217,69 @@ void PrinterDevice::Open() {
   if (!locked_) Lock();
 }
 
-void PrinterDevice::OpenPath() {
+int PrinterDevice::OpenInFolder() const {
   // Opened without waiting: a named pipe without a reader, or a port that waits for its
   // printer, would otherwise hang the program before it could tell the user anything.
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  int fd = RetryOnInterrupt([this] { return ::open(path_.c_str(), kFlags); });
+  const PathFolder folder(path_);
+  if (folder.error_number() != 0) {
+    throw Failure(PrinterErrorCode(folder.error_number(), true),
+                  std::strerror(folder.error_number()));
+  }
+  const char* name = folder.name().c_str();
+  // In a guarded folder the last part is opened as itself, not through a link, so that what
+  // was opened is what is judged below.
+  const int no_follow = folder.guards_files() ? O_NOFOLLOW : 0;
+  int fd = RetryOnInterrupt([&] { return ::openat(folder.fd(), name, kFlags | no_follow); });
+  bool through_link = false;
+  if (fd < 0 && errno == ELOOP && no_follow != 0) {
+    struct stat link {};
+    if (::fstatat(folder.fd(), name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode)) {
+      if (folder.guards_links() && !folder.Trusts(link.st_uid)) {
+        throw Failure(kDeviceUnavailable, std::string("a link ") + kAnotherUsersName);
+      }
+      // Only its owner may replace a link in a sticky folder: it stays the one judged.
+      through_link = true;
+      fd = RetryOnInterrupt([&] { return ::openat(folder.fd(), name, kFlags); });
+    } else {
+      errno = ELOOP;
+    }
+  }
   // A spool file not there yet is made, in a directory that is; O_EXCL so that a dangling
   // symbolic link is not followed to make a file elsewhere. Device nodes are never made.
-  if (fd < 0 && errno == ENOENT && !NamesADevice(path_)) {
-    fd =
-        RetryOnInterrupt([this] { return ::open(path_.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
+  if (fd < 0 && errno == ENOENT) {
+    std::error_code error;
+    const bool device = NamesADevice(path_, error);
+    if (error) throw Failure(kDeviceUnavailable, "the working folder: " + error.message());
+    if (!device) {
+      fd = RetryOnInterrupt(
+          [&] { return ::openat(folder.fd(), name, kFlags | O_CREAT | O_EXCL, 0666); });
+    }
   }
-  if (fd < 0 && errno == ENXIO && IsNamedPipe(path_)) {
+  const int error_number = errno;
+  // A file or named pipe that another user put there first is refused, whether it could be
+  // opened or not (a named pipe without a reader cannot).
+  if (folder.guards_files() && !through_link) {
+    struct stat info {};
+    const int found =
+        fd >= 0 ? ::fstat(fd, &info) : ::fstatat(folder.fd(), name, &info, AT_SYMLINK_NOFOLLOW);
+    if (found == 0 && (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)) &&
+        !folder.Trusts(info.st_uid)) {
+      if (fd >= 0) ::close(fd);
+      throw Failure(
+          kDeviceUnavailable,
+          std::string(S_ISFIFO(info.st_mode) ? "a named pipe " : "a file ") + kAnotherUsersName);
+    }
+  }
+  if (fd < 0 && error_number == ENXIO && IsNamedPipe(path_)) {
     throw Failure(kDeviceTimeout, "no program reads it");  // as a printer switched off
   }
-  if (fd < 0) throw Failure(PrinterErrorCode(errno, true), std::strerror(errno));
+  if (fd < 0) throw Failure(PrinterErrorCode(error_number, true), std::strerror(error_number));
+  return fd;
+}
 
+void PrinterDevice::OpenPath() {
+  const int fd = OpenInFolder();
   const auto fail = [this, fd](int code, const std::string& cause) {
     ::close(fd);
     throw Failure(code, cause);

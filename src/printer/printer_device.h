@@ -32,7 +32,10 @@ class PortAbortFlag {
 // ready; its reader gone: a device fault; a reader that takes nothing for a while: a device
 // fault too); anything else (a socket, a block device) is refused as unavailable. A missing file
 // in an existing directory is made as a spool file (mode 0666 less the umask) when it is opened;
-// a missing path under /dev is never made and means no printer. The printer stays open once
+// a missing path under /dev is never made and means no printer. In a sticky folder that all
+// users may write (the system's temporary folder), a link, file or named pipe that another user
+// made there is refused as unavailable: only this user's own, or the folder owner's, are
+// printed to. The printer stays open once
 // opened, but is locked (an exclusive lock) only while a printout is in progress: a printer that
 // another program holds is waited for a few seconds and then is a sharing violation. While a
 // printer port is locked its abort flag is set, so that paper-out is reported rather than waited
@@ -57,6 +60,8 @@ class PrinterDevice final : public PrinterPort {
 
  private:
   void OpenPath();
+  // The path opened for writing, or made as a spool file; raises the printer error otherwise.
+  int OpenInFolder() const;
   void Lock();
   void Unlock();
   void Close();

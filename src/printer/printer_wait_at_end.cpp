@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -19,13 +20,15 @@ namespace {
 // Runs that end within this time of the program's end are waited for without a word.
 constexpr std::chrono::seconds kQuietWait{1};
 
-// The write end of the pipe that wakes the wait; written by the SIGINT handler only.
-volatile std::sig_atomic_t g_wake_fd = -1;
+// The write end of the pipe that wakes the wait, which only the SIGINT handler writes to; set
+// before the handler is installed.
+std::atomic<int> g_wake_fd = -1;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void WakeTheWait(int) {
   const int saved_errno = errno;
   const char byte = 0;
-  [[maybe_unused]] const ssize_t written = ::write(g_wake_fd, &byte, 1);
+  [[maybe_unused]] const ssize_t written = ::write(g_wake_fd.load(), &byte, 1);
   errno = saved_errno;
 }
 
@@ -40,12 +43,12 @@ class InterruptWakes {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, nullptr, &previous_);
     if (previous_.sa_handler == SIG_IGN) return;
-    g_wake_fd = pipe_[1];
+    g_wake_fd.store(pipe_[1]);
     installed_ = ::sigaction(SIGINT, &action, nullptr) == 0;
   }
   ~InterruptWakes() {
     if (installed_) ::sigaction(SIGINT, &previous_, nullptr);
-    g_wake_fd = -1;
+    g_wake_fd.store(-1);
     for (int fd : pipe_) {
       if (fd >= 0) ::close(fd);
     }

@@ -23,12 +23,10 @@ struct NoticeLine {
 using NoticeScreenLines = std::array<NoticeLine, 18>;
 
 // The notice screen, top to bottom from row 1, for a build that gives reports the address
-// `contact_address` of `contact_name`. Without an address (empty) the address block is one line
-// that sends reports to the source of the copy, in its middle row, centred.
+// `contact_address` of `contact_name`. Without an address (empty) the address block's three
+// lines, at the same columns, send reports to the source of the copy.
 constexpr NoticeScreenLines NoticeLines(std::string_view contact_name,
                                         std::string_view contact_address) {
-  constexpr std::string_view kWithoutAddress =
-      "Report problems to the source of this copy, giving the version shown above.";
   NoticeScreenLines lines = {{
       {0, ""},
       {25, "LUMIVANT Ver. 1.0"},
@@ -40,8 +38,8 @@ constexpr NoticeScreenLines NoticeLines(std::string_view contact_name,
       {1, "charged beyond the cost of the medium, that this notice stays with it, and that"},
       {1, "the program is passed on unchanged. It comes with no warranty of any kind."},
       {1, "Photographers rely on its numbers: check any result that matters before you"},
-      {1, "stake a shoot on it. Reports of faults and ideas for new features are welcome"},
-      {1, "at the address below. Thank you for using LUMIVANT, and good light to you."},
+      {1, "stake a shoot on it. Reports of faults and ideas for new features are welcome;"},
+      {1, "the lines below say where. Thank you for using LUMIVANT, and good light to you."},
       {0, ""},
       {33, contact_name},
       {34, contact_address},
@@ -50,9 +48,9 @@ constexpr NoticeScreenLines NoticeLines(std::string_view contact_name,
       {34, "press any key"},
   }};
   if (contact_address.empty()) {
-    lines[13] = {0, ""};
-    lines[14] = {static_cast<int>(80 - kWithoutAddress.size()) / 2 + 1, kWithoutAddress};
-    lines[15] = {0, ""};
+    lines[13].text = "Report problems to";
+    lines[14].text = "the source of this copy,";
+    lines[15].text = "giving the version shown above.";
   }
   return lines;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "build_version.h"
+#include "console/locale_characters.h"
 
 namespace lumivant {
 
@@ -26,7 +27,7 @@ std::optional<std::string> NonEmptyValue(const CommandLine& line, std::string_vi
 ParsedOptions ReadProgramOptions(const CommandLine& line) {
   if (!line.problem.empty()) return Refused(line.problem);
   if (!line.arguments.empty()) {
-    return Refused("unexpected argument \"" + line.arguments.front() + "\"");
+    return Refused("unexpected argument " + Quoted(line.arguments.front()));
   }
   ParsedOptions parsed;
   ProgramOptions& options = parsed.options;

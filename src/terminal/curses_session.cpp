@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/locale_characters.h"
+
 namespace lumivant {
 namespace {
 
@@ -24,8 +26,8 @@ void CursesSession::Start(const TerminalOutput& output, const TerminalType& type
   type_ = type;
   if (Capability("cup").empty()) {
     // A printing or dumb terminal: the screen cannot be drawn on it.
-    throw std::runtime_error(std::string("lumivant: the terminal type \"") + termname() +
-                             "\" cannot place the cursor");
+    throw std::runtime_error("lumivant: the terminal type " + Quoted(termname()) +
+                             " cannot place the cursor");
   }
   raw();  // every key reaches the program: no signals from Ctrl+C or Ctrl+\, no flow control
   noecho();

@@ -29,13 +29,18 @@ std::string_view Variable(const char* const* environment, std::string_view name)
   return {};
 }
 
+// The numbers of a reply. A number is whatever the terminal (or a user typing meanwhile) sent:
+// past kNumberCeiling its digits no longer count, so that it stays an int and, being larger
+// than anything a reply means, is refused where it is used.
+constexpr int kNumberCeiling = 1'000'000;
+
 std::vector<int> Parameters(std::string_view text) {
   std::vector<int> numbers;
   int number = 0;
   bool any = false;
   for (const char c : text) {
     if (c >= '0' && c <= '9') {
-      number = number * 10 + (c - '0');
+      if (number <= kNumberCeiling) number = number * 10 + (c - '0');
       any = true;
     } else if (c == ';') {
       numbers.push_back(any ? number : 0);
@@ -66,6 +71,10 @@ std::size_t ApplicationCommandLength(std::string_view bytes) {
 }
 
 }  // namespace
+
+bool IsCellSize(int width, int height) {
+  return width >= 1 && width <= kMaxCellPixels && height >= 1 && height <= kMaxCellPixels;
+}
 
 bool EnvironmentNamesKittyTerminal(const char* const* environment) {
   const std::string_view term = Variable(environment, "TERM");
@@ -114,7 +123,7 @@ ProbeAnswer ParseProbeAnswer(std::string_view bytes) {
         }
       } else if (final_byte == 't' && body.starts_with("6;")) {
         const std::vector<int> size = Parameters(body.substr(2));
-        if (size.size() == 2 && size[0] > 0 && size[1] > 0) {
+        if (size.size() == 2 && IsCellSize(size[1], size[0])) {
           answer.cell_height = size[0];
           answer.cell_width = size[1];
         }

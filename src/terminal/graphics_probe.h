@@ -21,11 +21,16 @@ bool EnvironmentForbidsColour(const char* const* environment);
 // wait.
 std::string ProbeQuery(bool ask_kitty);
 
+// A character cell's width and height in pixels that the picture is drawn for are each between
+// 1 and kMaxCellPixels. A size outside that is no terminal's: the default cell is drawn instead.
+inline constexpr int kMaxCellPixels = 1000;
+bool IsCellSize(int width, int height);
+
 struct ProbeAnswer {
   bool complete = false;  // the device attributes have come: nothing more is on its way
   bool sixel = false;     // a 4 among the device attributes
   bool kitty = false;     // the kitty graphics query was answered OK
-  int cell_width = 0;     // pixels, 0 when the terminal did not say
+  int cell_width = 0;     // pixels (IsCellSize), 0 when the terminal did not say
   int cell_height = 0;
   // Everything that is not an answer: keys typed while the terminal was being asked.
   std::string other_bytes;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "console/locale_characters.h"
+
 namespace lumivant {
 namespace {
 
@@ -36,13 +38,14 @@ TerminalType ChooseTerminalType(const char* term, int output_fd) {
   if (DescriptionLoads(name, output_fd)) return {name, name};
   const std::optional<std::string> stand_in = StandInDescription(name);
   if (stand_in && DescriptionLoads(*stand_in, output_fd)) return {name, *stand_in};
-  throw std::runtime_error("lumivant: cannot use the terminal type \"" + name + "\"");
+  throw std::runtime_error("lumivant: cannot use the terminal type " + Quoted(name));
 }
 
 std::string StandInNote(const TerminalType& type) {
   if (!type.stand_in()) return {};
-  return "lumivant: the terminal type \"" + type.name + "\" has no terminal description here; \"" +
-         type.description + "\" was used in its place\n";
+  return "lumivant: the terminal type " + Quoted(type.name) +
+         " has no terminal description here; " + Quoted(type.description) +
+         " was used in its place\n";
 }
 
 std::string Capability(const char* name) {

@@ -70,10 +70,10 @@ bool AskForPictures(int output_fd, PictureSetting& setting, std::string& typed) 
     return false;
   }
   winsize size{};
-  if (ioctl(output_fd, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
-      size.ws_col > 0 && size.ws_row > 0) {
-    setting.cell_width = std::max(1, size.ws_xpixel / size.ws_col);
-    setting.cell_height = std::max(1, size.ws_ypixel / size.ws_row);
+  if (ioctl(output_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
+      IsCellSize(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row)) {
+    setting.cell_width = size.ws_xpixel / size.ws_col;
+    setting.cell_height = size.ws_ypixel / size.ws_row;
   } else if (answer.cell_width > 0 && answer.cell_height > 0) {
     setting.cell_width = answer.cell_width;
     setting.cell_height = answer.cell_height;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -22,15 +23,18 @@ bool MayBeIgnored(int signal_number) {
          signal_number == SIGHUP || signal_number == SIGTSTP;
 }
 
-// Read by the handlers: plain storage, written only while the handlers are disarmed.
+// Read by the handlers: plain storage, written only while the handlers are disarmed. Arming
+// publishes it: the handler that sees `g_armed` set (acquire) sees everything stored before it
+// was set (release). Lock-free atomics are what a handler may touch besides.
 char g_restore_bytes[512];
 std::size_t g_restore_length = 0;
 int g_output_fd = -1;
 int g_input_fd = -1;
 termios g_modes;
-volatile std::sig_atomic_t g_armed = 0;
-volatile std::sig_atomic_t g_hung_up = 0;
-volatile std::sig_atomic_t g_stop_requested = 0;
+std::atomic<bool> g_armed = false;
+std::atomic<bool> g_hung_up = false;
+std::atomic<bool> g_stop_requested = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 struct sigaction g_previous_actions[NSIG];
 bool g_installed[NSIG];
 sigset_t g_mask_before_holding;
@@ -46,8 +50,7 @@ sigset_t WakingSignals() {
 }
 
 void RestoreAndResignal(int signal_number) {
-  if (g_armed) {
-    g_armed = 0;
+  if (g_armed.exchange(false, std::memory_order_acquire)) {
     [[maybe_unused]] const ssize_t written = write(g_output_fd, g_restore_bytes, g_restore_length);
     tcsetattr(g_input_fd, TCSANOW, &g_modes);
   }
@@ -57,11 +60,11 @@ void RestoreAndResignal(int signal_number) {
 }
 
 void NoteHangUp(int) {
-  g_hung_up = 1;
+  g_hung_up.store(true);
 }
 
 void NoteStopRequest(int) {
-  g_stop_requested = 1;
+  g_stop_requested.store(true);
 }
 
 void Install(int signal_number, void (*handler)(int)) {
@@ -80,10 +83,10 @@ void Install(int signal_number, void (*handler)(int)) {
 }  // namespace
 
 void InstallRestoringSignalHandlers() {
-  g_hung_up = 0;
+  g_hung_up.store(false);
   for (int signal_number : kRestoringSignals) Install(signal_number, RestoreAndResignal);
   Install(SIGHUP, NoteHangUp);
-  g_stop_requested = 0;
+  g_stop_requested.store(false);
   Install(SIGTSTP, NoteStopRequest);
 }
 
@@ -97,27 +100,25 @@ void RemoveRestoringSignalHandlers() {
 }
 
 void ArmTerminalRestore(int output_fd, int input_fd, const termios& modes, std::string_view bytes) {
-  g_armed = 0;
+  g_armed.store(false);
   g_output_fd = output_fd;
   g_input_fd = input_fd;
   g_modes = modes;
   g_restore_length = std::min(bytes.size(), sizeof g_restore_bytes);
   std::memcpy(g_restore_bytes, bytes.data(), g_restore_length);
-  g_armed = 1;
+  g_armed.store(true, std::memory_order_release);
 }
 
 void DisarmTerminalRestore() {
-  g_armed = 0;
+  g_armed.store(false);
 }
 
 bool HangUpReceived() {
-  return g_hung_up != 0;
+  return g_hung_up.load();
 }
 
 bool TakeStopRequest() {
-  if (g_stop_requested == 0) return false;
-  g_stop_requested = 0;
-  return true;
+  return g_stop_requested.exchange(false);
 }
 
 void StopUntilContinued() {
@@ -139,7 +140,7 @@ void StopUntilContinued() {
   sigprocmask(SIG_UNBLOCK, &just_stop, nullptr);  // stopped here until continued
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGTSTP, &noting, nullptr);
-  g_stop_requested = 0;
+  g_stop_requested.store(false);
 }
 
 bool SleepUnlessWoken(std::chrono::nanoseconds duration) {
@@ -156,7 +157,7 @@ bool SleepUnlessWoken(std::chrono::nanoseconds duration) {
                         static_cast<long>((left - seconds).count())};
     const sigset_t* mask = g_holding ? &while_waiting : nullptr;
     if (ppoll(nullptr, 0, &wait, mask) < 0 && errno == EINTR &&
-        (g_hung_up != 0 || g_stop_requested != 0)) {
+        (g_hung_up.load() || g_stop_requested.load())) {
       return false;
     }
   }

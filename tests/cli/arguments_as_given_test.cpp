@@ -7,9 +7,9 @@
 
 #include "cli/command_line_run.h"
 #include "cli/interactive_printout.h"
-#include "console/locale_characters.h"
 #include "cli/report.h"
 #include "cli/subcommands.h"
+#include "console/locale_characters.h"
 #include "flash/flash_light_values.h"
 #include "flash/guide_number_chart.h"
 
@@ -233,7 +233,7 @@ TEST(ArgumentsAsGivenTest, MessagesNameTheWordAndShowTheUsageForOptions) {
       {{"help", "\x1b[2J"}, 2, "lumivant help: no subcommand \"\\x1b[2J\""},
       // A C1 control (U+009B, a terminal's one-character CSI) in an option as in an argument.
       {{"dof", "50", "8", "8", "120", "--\xc2\x9b" "2J"}, 2, "lumivant dof: unknown option \"--\\x9b2J\"", true},
-      {{"dof", "50", "8", "8", "120", "--sensor", "\x1b[31mX"}, 2, "lumivant dof: unknown sensor \"\\x1b[31mX\" (full-frame, aps-c, aps-c-canon, m43, 1-inch, 645, 6x6, 6x7, 4x5)", true},
+      {{"dof", "50", "8", "8", "120", "--sensor", "\x1b[31mX"}, 2, "lumivant dof: unknown sensor \"\\x1b[31mX\" (full-frame, aps-h, aps-c, aps-c-canon, m43, 1-inch, 44x33, 645, 6x6, 6x7, 4x5, or a frame WxH in millimetres)", true},
   });
   // clang-format on
   // --crlf with CSV changes nothing: its lines end so anyway.

@@ -33,10 +33,10 @@ TEST(ChartOptionsTest, RefusalsAndFaults) {
        2,
        "lumivant dof: unknown unit \"yd\" (in, ft, m, cm or mm, or inches, feet, metres ... in "
        "words)"},
-      {{"aperture", "50", "1", "2", "--unit=M"},
+      {{"aperture", "50", "1", "2", "--unit=Yards"},
        2,
-       "lumivant aperture: unknown unit \"M\" (in, ft, m, cm or mm, or inches, feet, metres ... "
-       "in words)"},
+       "lumivant aperture: unknown unit \"Yards\" (in, ft, m, cm or mm, or inches, feet, metres "
+       "... in words)"},
       {{"dof", "50", "1.8", "22", "120", "--feet", "--unit", "in"},
        2,
        "lumivant dof: --feet and --unit cannot be given together"},
@@ -64,8 +64,7 @@ TEST(ChartOptionsTest, RefusalsAndFaults) {
       {{"dof", "50", "1.8", "22", "120", "--format", "svg", "--printer"},
        2,
        "lumivant dof: --printer prints text only"},
-      // The circle over a focal length of 0; a distance beyond the single range in inches.
-      {{"dof", "0", "1.8", "22", "120", "--coc", ".03"}, 1, "lumivant dof: Division by zero"},
+      // A distance beyond the single range in inches.
       {{"aperture", "50", "1E38", "2E38", "--unit", "ft"}, 1, "lumivant aperture: Overflow"},
   };
   for (const auto& c : cases) {

@@ -168,6 +168,8 @@ struct Band {
   std::string title;
   double top;
   double height;
+  double x = 0;
+  double width = 0;
 };
 
 std::vector<Band> BandsOf(const Element& root) {
@@ -181,7 +183,8 @@ std::vector<Band> BandsOf(const Element& root) {
     EXPECT_NE(title, nullptr);
     EXPECT_NE(rect, nullptr);
     if (title == nullptr || rect == nullptr) continue;
-    bands.push_back({title->text, rect->Number("y"), rect->Number("height")});
+    bands.push_back({title->text, rect->Number("y"), rect->Number("height"), rect->Number("x"),
+                     rect->Number("width")});
   }
   return bands;
 }
@@ -511,28 +514,32 @@ TEST(ChartSvgTest, MarkedBandsAreLabelledWithTheMarkedFNumbers) {
   EXPECT_EQ(titles, TitlesFromThePrintout(marked));
 }
 
-TEST(ChartSvgTest, TheStackIsABandPerFrame) {
+FocusStackValues Stack(const StackRequest& request) {
   FocusStackValues stack;
-  stack.FocalLengthMm = 50;
-  stack.Aperture = 8;
-  stack.HyperfocalDistance = StackHyperfocalDistance(50, 8, std::nullopt);
-  const StackFrames frames = StackFramesFor(stack.HyperfocalDistance, 60, std::nullopt);
-  for (std::uint64_t k = *frames.nearest; k >= frames.farthest; --k) {
-    stack.frames.push_back(StackFrameAt(stack.HyperfocalDistance, k));
-  }
-  const std::string svg = FocusStackSvg(stack);
+  stack.FocalLengthMm = request.FocalLengthMm;
+  stack.Aperture = request.Aperture;
+  stack.CircleOfConfusionMm = request.CircleOfConfusionMm;
+  stack.Unit = request.Unit;
+  stack.HyperfocalDistance =
+      StackHyperfocalDistance(request.FocalLengthMm, request.Aperture, request.CircleOfConfusionMm);
+  stack.frames = PlanFocusStack(request, 1000, 100000).frames;
+  return stack;
+}
+
+TEST(ChartSvgTest, TheStackIsABandPerFrame) {
+  const std::string svg = FocusStackSvg(Stack({50, 8, std::nullopt, 60}));
   const Document document = ParseXml(svg);
   ASSERT_EQ(document.error, "");
   std::vector<std::string> titles;
   for (const Band& band : BandsOf(*document.root)) titles.push_back(band.title);
   // The rows of lumivant stack 50 8 60, from tools/derive_chart_cases.py.
   EXPECT_EQ(titles,
-            (std::vector<std::string>{"frame 1: focus at 60.42158, 52.86889 to 70.49184 inches",
-                                      "frame 2: focus at 84.59022, 70.49184 to 105.7378 inches",
-                                      "frame 3: focus at 140.9837, 105.7378 to 211.4755 inches",
-                                      "frame 4: focus at 422.9511, 211.4755 to INFINITY"}));
+            (std::vector<std::string>{"frame 1: focus at 69.59328, 60 to 82.83809 inches",
+                                      "frame 2: focus at 102.5347, 82.83809 to 134.5199 inches",
+                                      "frame 3: focus at 196.3398, 134.5199 to 363.296 inches",
+                                      "frame 4: focus at 424.9196, 212.4598 to INFINITY"}));
   EXPECT_EQ(NotesOf(*document.root).back(),
-            (std::pair<std::string, std::string>{"focus 423 inches", "focus 422.9511 inches"}));
+            (std::pair<std::string, std::string>{"focus 425 inches", "focus 424.9196 inches"}));
   // Rendered, each band's colour begins where the axis puts its near limit.
   const std::optional<Picture> picture = Rendered(svg);
   ASSERT_TRUE(picture.has_value());
@@ -544,6 +551,44 @@ TEST(ChartSvgTest, TheStackIsABandPerFrame) {
     const double y = band.top + band.height / 4;
     EXPECT_NE(picture->Colour(axis.X(near) - 2, y), kBandColour);
     EXPECT_EQ(picture->Colour(axis.X(near) + 2, y), kBandColour);
+  }
+}
+
+// The axis spans the plan: a stack from 0.2 to 0.21 m is drawn over 0.2 to 0.212 m, not
+// squeezed into the end of an axis from 0; its bands fill the plot's width.
+TEST(ChartSvgTest, TheStackAxisSpansThePlan) {
+  const Document document =
+      ParseXml(FocusStackSvg(Stack({100, 5.6f, 0.03f, DistanceInInches(0.2f, DistanceUnit::Metres),
+                                    0.21f, DistanceUnit::Metres})));
+  ASSERT_EQ(document.error, "");
+  const std::vector<const Element*> ticks = TicksOf(*document.root);
+  ASSERT_GE(ticks.size(), 2u);
+  EXPECT_EQ(ticks.front()->text, "0.2");
+  EXPECT_EQ(ticks.back()->text, "0.212");
+  const std::vector<Band> bands = BandsOf(*document.root);
+  ASSERT_EQ(bands.size(), 14u);
+  EXPECT_LT(bands.front().x, 100);
+  EXPECT_GT(bands.back().x + bands.back().width, 600);
+}
+
+// The heading names the lens and the count of frames, "frame" for one.
+TEST(ChartSvgTest, TheStackHeadingNamesTheLensAndItsFrames) {
+  struct HeadingCase {
+    StackRequest request;
+    const char* heading;
+  };
+  const HeadingCase cases[] = {
+      {{50, 8, std::nullopt, 60}, "Focus stack: 50 mm lens at f/8, 4 frames"},
+      {{135, 2.8f, std::nullopt, 10000}, "Focus stack: 135 mm lens at f/2.8, 1 frame"},
+  };
+  for (const HeadingCase& c : cases) {
+    SCOPED_TRACE(c.heading);
+    const Document document = ParseXml(FocusStackSvg(Stack(c.request)));
+    ASSERT_EQ(document.error, "");
+    std::vector<const Element*> texts;
+    document.root->Collect("text", texts);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front()->text, c.heading);
   }
 }
 
@@ -677,6 +722,41 @@ TEST(ChartSvgTest, TheCardsCellsHoldTheLimitsToThreeDigits) {
   for (const Element* text : texts) heading += text->text + "\n";
   for (const char* wanted : {"50 mm lens", "2 minutes of arc", "the chart's formulas", "metres"}) {
     EXPECT_NE(heading.find(wanted), std::string::npos) << wanted << " in\n" << heading;
+  }
+}
+
+// However many distances, every cell stays at least the page's 10 mm margin inside the page,
+// on either paper.
+TEST(ChartSvgTest, EveryCellOfTheCardStaysInsideThePagesMargin) {
+  const std::vector<float> twenty = {0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1,  1.2f, 1.5f, 2,  2.5f,
+                                     3,    4,    5,    6,    8,    10, 15,   20,   50, 100};
+  struct MarginCase {
+    Paper paper;
+    double width, height;
+    std::size_t distances;
+  };
+  const MarginCase cases[] = {{Paper::A4, 297, 210, 20},
+                              {Paper::Letter, 279.4, 215.9, 20},
+                              {Paper::A4, 297, 210, 1},
+                              {Paper::Letter, 279.4, 215.9, 1},
+                              {Paper::A4, 297, 210, 12}};
+  constexpr double kMargin = 10;
+  for (const MarginCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.distances) + " distances on " + std::to_string(c.width));
+    const std::vector<float> metres(twenty.begin(),
+                                    twenty.begin() + static_cast<long>(c.distances));
+    const Document document = ParseXml(LensCardSvg(CardCharts(metres, false), c.paper));
+    ASSERT_EQ(document.error, "");
+    const std::vector<Cell> cells = CellsOf(*document.root);
+    // A head row, a row per distance and the hyperfocal row, each a label and nine apertures.
+    ASSERT_EQ(cells.size(), (c.distances + 2) * 10);
+    for (const Cell& cell : cells) {
+      SCOPED_TRACE(cell.title);
+      EXPECT_GE(cell.x, kMargin - 1e-6);
+      EXPECT_GE(cell.y, kMargin - 1e-6);
+      EXPECT_LE(cell.x + cell.width, c.width - kMargin + 1e-6);
+      EXPECT_LE(cell.y + cell.height, c.height - kMargin + 1e-6);
+    }
   }
 }
 

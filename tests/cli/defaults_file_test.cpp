@@ -86,7 +86,7 @@ TEST(DefaultsFileTest, EachLineIsTheCommandLineWithTheOptionsWrittenOut) {
        {"aperture", "50", "60", "120", "--sensor", "m43", "--thin-lens"}},
       {"an option its subcommand does not take is left out", kCamera,
        {"aperture", "50", "2", "4"},
-       {"aperture", "50", "2", "4", "--unit", "m", "--sensor", "full-frame"}},
+       {"aperture", "50", "2", "4", "--unit", "m", "--sensor", "full-frame", "--marked"}},
       {"a subcommand that takes none of them", kCamera,
        {"flash", "--film-speed", "100", "a:80:100"},
        {"flash", "--film-speed", "100", "a:80:100"}},
@@ -106,6 +106,9 @@ TEST(DefaultsFileTest, EachLineIsTheCommandLineWithTheOptionsWrittenOut) {
       {"a file without its last line end", "thin-lens",
        {"dof", "50", "8", "8", "120"},
        {"dof", "50", "8", "8", "120", "--thin-lens"}},
+      {"diffraction for the subcommands that warn of it", "diffraction\nunit m\n",
+       {"aperture", "100", "0.3", "0.31"},
+       {"aperture", "100", "0.3", "0.31", "--diffraction", "--unit", "m"}},
       {"an empty file", "",
        {"dof", "50", "8", "8", "120"},
        {"dof", "50", "8", "8", "120"}},
@@ -131,7 +134,7 @@ struct LineCase {
 
 TEST(DefaultsFileTest, ALineThatCannotBeTakenIsRefusedWithItsFileAndNumber) {
   const std::string holds =
-      " (a defaults file holds unit, coc, stops, marked, thin-lens, sensor, paper)";
+      " (a defaults file holds unit, coc, stops, marked, thin-lens, sensor, paper, diffraction)";
   // clang-format off
   const LineCase cases[] = {
       {"unit m\n\nformat csv\n", "3: option \"format\" cannot stand in a defaults file" + holds},
@@ -149,7 +152,7 @@ TEST(DefaultsFileTest, ALineThatCannotBeTakenIsRefusedWithItsFileAndNumber) {
       {"stops third\n", "1: --stops \"third\": not a number (Redo from start)"},
       {"coc -1\n", "1: --coc \"-1\": not above 0"},
       {"coc wide\n", "1: --coc \"wide\": not a number (Redo from start)"},
-      {"sensor 35mm\n", "1: unknown sensor \"35mm\" (full-frame, aps-c, aps-c-canon, m43, 1-inch, 645, 6x6, 6x7, 4x5)"},
+      {"sensor 35mm\n", "1: unknown sensor \"35mm\" (full-frame, aps-h, aps-c, aps-c-canon, m43, 1-inch, 44x33, 645, 6x6, 6x7, 4x5, or a frame WxH in millimetres)"},
       {"paper a5\n", "1: unknown paper \"a5\" (a4 or letter)"},
       {"unit m\x01\n", "1: unknown unit \"m\\x01\" (in, ft, m, cm or mm, or inches, feet, metres ... in words)"},
   };
@@ -290,7 +293,7 @@ TEST(DefaultsFileTest, LumivantDefaultsSaysWhereEachOptionComesFrom) {
   }
   // Its help names every option a file may hold, from the table.
   const std::string help = Defaults({"defaults", "--help"}, NamingFile(bad)).standard_output;
-  EXPECT_NE(help.find("Options it may hold: unit, coc, stops, marked, thin-lens, sensor, paper."),
+  EXPECT_NE(help.find("Options it may hold: unit, coc, stops, marked, thin-lens, sensor, paper, diffraction."),
             std::string::npos)
       << help;
 }

@@ -98,10 +98,17 @@ TEST(KitOptionsTest, ASensorIsItsCircleByName) {
     const char* name;
     const char* circle;
   };
+  // Names in any case, and frames by their size, whose circles come from
+  // tools/derive_chart_cases.py.
   const SensorCase sensors[] = {
-      {"full-frame", "0.029"}, {"aps-c", "0.019"},  {"aps-c-canon", "0.018"},
-      {"m43", "0.014"},        {"1-inch", "0.011"}, {"645", "0.046"},
-      {"6x6", "0.053"},        {"6x7", "0.060"},    {"4x5", "0.103"}};
+      {"full-frame", "0.029"},  {"aps-h", "0.023"},   {"aps-c", "0.019"},
+      {"aps-c-canon", "0.018"}, {"m43", "0.014"},     {"1-inch", "0.011"},
+      {"44x33", "0.037"},       {"645", "0.046"},     {"6x6", "0.053"},
+      {"6x7", "0.060"},         {"4x5", "0.103"},     {"FULL-FRAME", "0.029"},
+      {"APS-H", "0.023"},       {"Aps-C", "0.019"},   {"M43", "0.014"},
+      {"36x24", "0.029"},       {"36X24", "0.029"},   {"23.5x15.6", "0.019"},
+      {"24x36", "0.029"},       {"28.7x19", "0.023"}, {"8.8x6.6", "0.007"},
+      {"0.75x0.75", "0.001"},   {"1E3x1E3", "0.943"}};
   const Arguments commands[] = {
       {"dof", "50", "2.8", "4", "3", "--unit", "m"},
       {"aperture", "50", "1.5", "3", "--unit", "m"},
@@ -148,11 +155,23 @@ TEST(KitOptionsTest, Refusals) {
       {{"card", "50", "8", "8", "60", "--sensor", "m43", "--coc", ".02"},
        "lumivant card: --sensor and --coc cannot be given together"},
       {{"dof", "50", "1.8", "22", "120", "--sensor", "apsc"},
-       "lumivant dof: unknown sensor \"apsc\" (full-frame, aps-c, aps-c-canon, m43, 1-inch, "
-       "645, 6x6, 6x7, 4x5)"},
-      {{"aperture", "50", "60", "120", "--marked"},
-       "lumivant aperture: unknown option \"--marked\""},
-      {{"stack", "50", "8", "60", "--thin-lens"}, "lumivant stack: unknown option \"--thin-lens\""},
+       "lumivant dof: unknown sensor \"apsc\" (full-frame, aps-h, aps-c, aps-c-canon, m43, "
+       "1-inch, 44x33, 645, 6x6, 6x7, 4x5, or a frame WxH in millimetres)"},
+      {{"dof", "50", "1.8", "22", "120", "--sensor", "36x0"},
+       "lumivant dof: --sensor \"36x0\": a frame's sides must be above 0"},
+      {{"dof", "50", "1.8", "22", "120", "--sensor", "-36x24"},
+       "lumivant dof: --sensor \"-36x24\": a frame's sides must be above 0"},
+      {{"dof", "50", "1.8", "22", "120", "--sensor", ".5x.5"},
+       "lumivant dof: --sensor \".5x.5\": the frame's circle of confusion rounds to 0.000 mm"},
+      {{"dof", "50", "1.8", "22", "120", "--sensor", "36x24x1"},
+       "lumivant dof: unknown sensor \"36x24x1\" (full-frame, aps-h, aps-c, aps-c-canon, m43, "
+       "1-inch, 44x33, 645, 6x6, 6x7, 4x5, or a frame WxH in millimetres)"},
+      {{"stack", "50", "8", "60", "--marked"}, "lumivant stack: unknown option \"--marked\""},
+      {{"stack", "50", "8", "60", "--stops", "3"}, "lumivant stack: unknown option \"--stops\""},
+      {{"flash", "--film-speed", "100", "a:1:1", "--diffraction"},
+       "lumivant flash: unknown option \"--diffraction\""},
+      {{"dof", "50", "1.8", "22", "120", "--overlap", "10"},
+       "lumivant dof: unknown option \"--overlap\""},
       {{"flash", "--film-speed", "100", "a:1:1", "--sensor", "m43"},
        "lumivant flash: unknown option \"--sensor\""},
       {{"dof", "50", "1.8", "22", "120", "--paper", "a4"},
@@ -170,10 +189,12 @@ TEST(KitOptionsTest, HelpListsTheSensorsWithTheirFrames) {
   const Lines lines = LinesOf(help.standard_output);
   const Lines table = {"  NAME         FRAME (MM)    CIRCLE OF CONFUSION (MM)",
                        "  full-frame   36 x 24       0.029",
+                       "  aps-h        28.7 x 19     0.023",
                        "  aps-c        23.6 x 15.6   0.019",
                        "  aps-c-canon  22.3 x 14.9   0.018",
                        "  m43          17.3 x 13     0.014",
                        "  1-inch       13.2 x 8.8    0.011",
+                       "  44x33        44 x 33       0.037",
                        "  645          56 x 41.5     0.046",
                        "  6x6          56 x 56       0.053",
                        "  6x7          56 x 70       0.060",
@@ -186,6 +207,30 @@ TEST(KitOptionsTest, HelpListsTheSensorsWithTheirFrames) {
   for (const char* command : {"dof", "aperture", "stack", "card"}) {
     SCOPED_TRACE(command);
     EXPECT_NE(RunLine({"help", command}).standard_output.find("--sensor NAME"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace lumivant
+
+namespace lumivant {
+namespace {
+
+// A unit's symbol or name is taken in any case: the output is that of the lower-case word.
+TEST(KitOptionsTest, UnitsInAnyCase) {
+  const Arguments chart = {"dof", "50", "2.8", "4", "300"};
+  struct UnitCase {
+    const char* given;
+    const char* as;
+  };
+  const UnitCase cases[] = {{"M", "m"},     {"Metres", "m"},      {"METERS", "m"},  {"Ft", "ft"},
+                            {"FEET", "ft"}, {"IN", "in"},         {"Inches", "in"}, {"CM", "cm"},
+                            {"MM", "mm"},   {"Millimetres", "mm"}};
+  for (const UnitCase& c : cases) {
+    SCOPED_TRACE(c.given);
+    const SubcommandResult given = RunLine(With(chart, {"--unit", c.given}));
+    EXPECT_EQ(given.status, 0) << given.standard_error;
+    EXPECT_EQ(given.standard_output, RunLine(With(chart, {"--unit", c.as})).standard_output);
   }
 }
 

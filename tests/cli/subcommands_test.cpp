@@ -158,9 +158,9 @@ TEST(SubcommandTest, RequiredApertureAsCsvAndJson) {
   EXPECT_EQ(lines[1][5], "38.68593");
 
   const auto object = nlohmann::json::parse(
-      RunCommand({"aperture", "50", "120", "60", "--format", "json"}).standard_output);
+      RunCommand({"aperture", "50", "60", "120", "--format", "json"}).standard_output);
   EXPECT_EQ(object["focus_distance"], 80);
-  EXPECT_EQ(object["required_aperture"], -14.09837);
+  EXPECT_EQ(object["required_aperture"], 14.09837);
   EXPECT_EQ(object["unit"], "inches");
 }
 
@@ -239,9 +239,9 @@ TEST(SubcommandTest, RefusedArgumentsAndFaultsGiveAnExitStatusAndNoOutput) {
       {{"dof", "50", "1.8", "22", "120", "--format", "xml"},
        2,
        "lumivant dof: unknown format \"xml\" (text, csv, json or svg)"},
-      // What would abandon the feature at its screen.
-      {{"dof", "50", "0", "22", "120"}, 1, "lumivant dof: Division by zero"},
-      {{"aperture", "0", "60", "120", "--coc", ".03"}, 1, "lumivant aperture: Division by zero"},
+      // What would abandon the feature at its screen: a distance beyond the single range in
+      // inches.
+      {{"dof", "50", "1.8", "22", "1E38", "--unit", "ft"}, 1, "lumivant dof: Overflow"},
       {{"flash", "main:80:100"}, 2, "lumivant flash: needs --film-speed ASA"},
       {{"flash", "--film-speed", "100", "main:80"},
        2,
@@ -270,9 +270,10 @@ TEST(SubcommandTest, RefusedArgumentsAndFaultsGiveAnExitStatusAndNoOutput) {
 }
 
 TEST(SubcommandTest, NegativeNumbersAreArgumentsNotOptions) {
+  // Refused as the focal length it stands for, not as an unknown option "-5".
   const SubcommandResult result = RunCommand({"aperture", "-50", "60", "120"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.standard_output.find("with your-50 millimeter lens"), std::string::npos);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.standard_error, "lumivant aperture: FOCAL \"-50\": not above 0\n");
 }
 
 TEST(SubcommandTest, APrinterThatFailsIsReported) {

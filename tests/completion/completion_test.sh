@@ -38,15 +38,15 @@ check() {
 }
 
 #     what is offered                                          the words
-check "dof aperture flash chart stack card help defaults completion" ""
+check "dof aperture flash chart stack card blur help defaults completion" ""
 check "aperture"                                               a
 check "--printer --no-title --title-png --help --version"      --
 check "--no-title"                                             --no
-check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --no-defaults --help --version" dof --
+check "--feet --unit --coc --sensor --stops --marked --thin-lens --diffraction --format --crlf --printer --no-defaults --help --version" dof --
 check "-h"                                                     dof -h
-check "--coc --sensor --stops --marked --thin-lens --format --crlf --printer --no-defaults --help --version" dof --feet --
+check "--coc --sensor --stops --marked --thin-lens --diffraction --format --crlf --printer --no-defaults --help --version" dof --feet --
 check "--coc --crlf"                                           dof --unit m --c
-check "--coc --sensor --stops --marked --thin-lens --format --crlf --printer --no-defaults --help --version" dof --unit m --
+check "--coc --sensor --stops --marked --thin-lens --diffraction --format --crlf --printer --no-defaults --help --version" dof --unit m --
 check ""                                                       dof --feet --u
 check "--stops"                                                dof --coc .03 --s
 check "--crlf"                                                 aperture --sensor m43 --c
@@ -62,23 +62,23 @@ check "csv"                                                    aperture --format
 check "json"                                                   aperture --format = j
 check "--format=csv"                                           aperture --format=c
 check "text csv json svg"                                      dof 50 1.8 22 3 --format ""
-check "--unit --coc --sensor --thin-lens --format --crlf --printer --no-defaults --help --version" aperture 50 1.5 3 --
+check "--unit --coc --sensor --marked --thin-lens --diffraction --format --crlf --printer --no-defaults --help --version" aperture 50 1.5 3 --
 check "in ft m cm mm"                                          dof 50 1.8 22 3 --unit ""
 check "cm"                                                     aperture --unit c
 check "--unit=cm"                                              aperture --unit=c
 check "1 2 3"                                                  dof --stops ""
 check ""                                                       dof --coc ""
-check "full-frame aps-c aps-c-canon m43 1-inch 645 6x6 6x7 4x5" aperture --sensor ""
-check "aps-c aps-c-canon"                                      stack 50 8 100 --sensor ap
+check "full-frame aps-h aps-c aps-c-canon m43 1-inch 44x33 645 6x6 6x7 4x5" aperture --sensor ""
+check "aps-h aps-c aps-c-canon"                                stack 50 8 100 --sensor ap
 check "--sensor=m43"                                           card --sensor=m
 check "a4 letter"                                              card 50 2.8 16 1 2 --paper ""
-check "--unit --coc --sensor --format --crlf --printer --no-defaults --help --version" stack 50 8 100 --
-check "--unit --coc --sensor --stops --marked --thin-lens --paper --format --crlf --printer --no-defaults --help --version" card --
+check "--unit --coc --sensor --overlap --thin-lens --diffraction --format --crlf --printer --no-defaults --help --version" stack 50 8 100 --
+check "--unit --coc --sensor --stops --marked --thin-lens --diffraction --paper --format --crlf --printer --no-defaults --help --version" card --
 check "text csv json svg"                                      stack --format ""
 check "text csv json svg"                                      card --format ""
 check "stack sensors"                                          help s
 check "--marked"                                               dof 50 1.8 22 120 --m
-check "dof aperture flash chart stack card sensors"             help ""
+check "dof aperture flash chart stack card blur sensors"             help ""
 check "flash"                                                  help f
 check ""                                                       help dof ""
 check ""                                                       --no-title ch
@@ -89,10 +89,10 @@ check "$scratch/title.png"                                     --title-png "$scr
 check ""                                                       flash --film-speed ""
 check ""                                                       dof 50 1.8 22 ""
 check ""                                                       dof -- --
-check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --crlf --printer --no-defaults --help --version" dof -.5 --
+check "--feet --unit --coc --sensor --stops --marked --thin-lens --diffraction --format --crlf --printer --no-defaults --help --version" dof -.5 --
 check ""                                                       menu --
 check "--format --crlf --printer --no-defaults --help -h --version" --film-speed -100 flash a:1:1 -
-check "--feet --unit --coc --sensor --stops --marked --thin-lens --format --no-defaults --help -h --version" --printer --crlf dof -
+check "--feet --unit --coc --sensor --stops --marked --thin-lens --diffraction --format --no-defaults --help -h --version" --printer --crlf dof -
 # An option given once is not offered again, -h and --help being one; before the subcommand,
 # --format offers every subcommand's formats.
 check ""                                                       dof --unit m --u
@@ -102,7 +102,7 @@ check "text csv json svg"                                      --format ""
 check "text csv json svg"                                      --format=csv dof --format ""
 check "bash zsh fish"                                          completion ""
 check ""                                                       completion bash ""
-check "--unit --coc --sensor --stops --marked --thin-lens --paper --no-defaults --help -h --version" defaults -
+check "--unit --coc --sensor --stops --marked --thin-lens --paper --diffraction --no-defaults --help -h --version" defaults -
 check "in ft m cm mm"                                          defaults --unit ""
 check "a4 letter"                                              defaults --paper ""
 

@@ -41,18 +41,18 @@ fi
 # The command lines after "lumivant " (a trailing blank: a word not begun yet), each with what
 # every shell must offer, in any order. FILES stands for the scratch folder of files.
 cases=(
-    "dof aperture flash chart stack card help defaults completion|"
+    "dof aperture flash chart stack card blur help defaults completion|"
     "in ft m cm mm|dof --unit "
     "text csv json svg|--format "
     "text csv json svg|dof --format "
     "text csv json|aperture --format "
     "csv|aperture --format c"
     "--format=csv|aperture --format=c"
-    "--coc --sensor --stops --marked --thin-lens --format --crlf --printer --no-defaults --help -h --version|dof --unit m -"
+    "--coc --sensor --stops --marked --thin-lens --diffraction --format --crlf --printer --no-defaults --help -h --version|dof --unit m -"
     "--stops|dof --coc .03 --s"
-    "full-frame aps-c aps-c-canon m43 1-inch 645 6x6 6x7 4x5|card --sensor "
+    "full-frame aps-h aps-c aps-c-canon m43 1-inch 44x33 645 6x6 6x7 4x5|card --sensor "
     "a4 letter|card --paper "
-    "dof aperture flash chart stack card sensors|help "
+    "dof aperture flash chart stack card blur sensors|help "
     "bash zsh fish|completion "
     "|--no-title "
     "|dof 50 1.8 22 "

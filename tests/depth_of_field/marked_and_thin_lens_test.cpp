@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "depth_of_field/chart_text.h"
 #include "depth_of_field/depth_of_field_drawing.h"
 #include "depth_of_field/distance_unit.h"
+#include "depth_of_field/stop_series.h"
 #include "support/printed_lines.h"
 #include "support/raised_code.h"
 
@@ -141,6 +145,65 @@ TEST(ThinLensTest, TheHeadingNamesTheModelAndFaultsAreRaised) {
   DepthOfFieldValues zero = thin;
   zero.WidestAperture = 0;
   EXPECT_EQ(testing::RaisedCode([&] { ChartRows(zero); }), kDivisionByZero);
+}
+
+}  // namespace
+}  // namespace lumivant
+
+namespace lumivant {
+namespace {
+
+// The whole series as engraved on lenses, each the single nearest to its decimal (the lists of
+// tools/derive_chart_cases.py).
+TEST(MarkedStopsTest, TheSeriesAsEngravedFrom1To128) {
+  struct EngravedCase {
+    int rows_per_stop;
+    std::vector<float> stops;
+  };
+  const EngravedCase cases[] = {
+      {1, {1, 1.4f, 2, 2.8f, 4, 5.6f, 8, 11, 16, 22, 32, 45, 64, 90, 128}},
+      {2, {1,  1.2f, 1.4f, 1.7f, 2,  2.4f, 2.8f, 3.3f, 4,  4.8f, 5.6f, 6.7f, 8,   9.5f, 11,
+           13, 16,   19,   22,   27, 32,   38,   45,   54, 64,   76,   90,   107, 128}},
+      {3, {1,    1.1f, 1.2f, 1.4f, 1.6f, 1.8f, 2,  2.2f, 2.5f, 2.8f, 3.2f, 3.5f, 4,  4.5f, 5,
+           5.6f, 6.3f, 7.1f, 8,    9,    10,   11, 13,   14,   16,   18,   20,   22, 25,   29,
+           32,   36,   40,   45,   51,   57,   64, 72,   80,   90,   102,  114,  128}},
+  };
+  for (const EngravedCase& c : cases) {
+    SCOPED_TRACE(c.rows_per_stop);
+    const std::span<const float> series = MarkedApertureSeries(c.rows_per_stop);
+    EXPECT_EQ(std::vector<float>(series.begin(), series.end()), c.stops);
+  }
+}
+
+// The third stop to set for an f-number: the one it is, or the next smaller opening, as the
+// f-number is written (tools/derive_chart_cases.py, settable_stop).
+TEST(MarkedStopsTest, TheStopToSetIsTheSmallestMarkedThirdStopAtOrAbove) {
+  struct SetCase {
+    float required;
+    std::optional<float> stop;
+  };
+  const SetCase cases[] = {
+      {1, 1},
+      {0.5f, 1},
+      {1.1f, 1.1f},
+      {1.12f, 1.2f},
+      {5.6f, 5.6f},
+      {5.61f, 6.3f},
+      {22, 22},
+      {22.4f, 25},
+      {25, 25},
+      {28, 29},
+      {29, 29},
+      {128, 128},
+      {127.9f, 128},
+      {128.1f, std::nullopt},
+      // Written "5.6", it sets 5.6, though the single lies a little above 5.6's.
+      {std::nextafter(5.6f, 6.0f), 5.6f},
+  };
+  for (const SetCase& c : cases) {
+    SCOPED_TRACE(c.required);
+    EXPECT_EQ(SettableStop(c.required), c.stop);
+  }
 }
 
 }  // namespace

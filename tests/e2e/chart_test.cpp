@@ -144,16 +144,14 @@ TEST_F(ChartTest, NoticeScreenLinesStartAtTheirColumns) {
   const std::vector<std::string>& rows = notice();
   EXPECT_EQ(rows[1], At(25, "LUMIVANT Ver. 1.0"));
   EXPECT_EQ(rows[17], At(34, "press any key"));
-  // With an address configured it stands in three lines; without one (the default) one line in
-  // their middle row says where reports go.
-  const bool has_address = !std::string(LUMIVANT_CONTACT_ADDRESS).empty();
-  std::vector<int> empty_rows = {0, 2, 5, 12, 16, 18, 19, 20, 21, 22, 23, 24};
-  if (!has_address) {
-    empty_rows.insert(empty_rows.end(), {13, 15});
-    EXPECT_EQ(rows[14],
-              At(3, "Report problems to the source of this copy, giving the version shown above."));
+  // With an address configured the address block names it; without one (the default) its
+  // three lines say where reports go. Either way they stand at the same columns.
+  if (std::string(LUMIVANT_CONTACT_ADDRESS).empty()) {
+    EXPECT_EQ(rows[13], At(33, "Report problems to"));
+    EXPECT_EQ(rows[14], At(34, "the source of this copy,"));
+    EXPECT_EQ(rows[15], At(26, "giving the version shown above."));
   }
-  for (int empty : empty_rows) {
+  for (int empty : {0, 2, 5, 12, 16, 18, 19, 20, 21, 22, 23, 24}) {
     EXPECT_EQ(rows[static_cast<std::size_t>(empty)], "") << "row " << empty + 1;
   }
   // Rights, author, distribution notice and address: their texts are the program's own, their
@@ -162,8 +160,8 @@ TEST_F(ChartTest, NoticeScreenLinesStartAtTheirColumns) {
     int row;
     std::size_t column;
   };
-  std::vector<Start> starts = {{4, 34}, {5, 33}, {7, 6}, {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 1}};
-  if (has_address) starts.insert(starts.end(), {{14, 33}, {15, 34}, {16, 26}});
+  const Start starts[] = {{4, 34}, {5, 33}, {7, 6},   {8, 1},   {9, 1},  {10, 1},
+                          {11, 1}, {12, 1}, {14, 33}, {15, 34}, {16, 26}};
   for (const auto& start : starts) {
     SCOPED_TRACE("row " + std::to_string(start.row));
     const std::string& row = rows[static_cast<std::size_t>(start.row - 1)];

@@ -54,11 +54,12 @@ const std::string kProgramUsage =
     "       lumivant dof|aperture|flash|chart|stack|card ARGUMENTS... (lumivant help SUBCOMMAND)\n";
 const std::string kDofUsage =
     "usage: lumivant dof FOCAL WIDEST SMALLEST DISTANCE [--feet | --unit in|ft|m|cm|mm] "
-    "[--coc MM | --sensor NAME] [--stops 1|2|3] [--marked] [--thin-lens] "
+    "[--coc MM | --sensor NAME|WxH] [--stops 1|2|3] [--marked] [--thin-lens] [--diffraction] "
     "[--format text|csv|json|svg] [--crlf] [--printer [PATH]]\n";
 const std::string kApertureUsage =
-    "usage: lumivant aperture FOCAL NEAR FAR [--unit in|ft|m|cm|mm] [--coc MM | --sensor NAME] "
-    "[--thin-lens] [--format text|csv|json] [--crlf] [--printer [PATH]]\n";
+    "usage: lumivant aperture FOCAL NEAR FAR [--unit in|ft|m|cm|mm] [--coc MM | --sensor NAME|WxH] "
+    "[--marked] [--thin-lens] [--diffraction] [--format text|csv|json] [--crlf] "
+    "[--printer [PATH]]\n";
 const std::string kFlashUsage =
     "usage: lumivant flash --film-speed ASA DESCRIPTION:GUIDE:ASA ... [--format text|csv|json] "
     "[--crlf] [--printer [PATH]]\n";
@@ -118,9 +119,10 @@ TEST(CommandLineTest, CommandLinesWithTheirStatusOutputAndPrintout) {
       {"--printer alone before an option", {"dof", "--printer", "--crlf", "50", "1.8", "22", "120"}, 0, "", "", crlf_chart},
       {"--format VALUE", {"aperture", "50", "60", "120", "--format", "csv"}, 0, kApertureCsvHeader + "50,60,120,1.968504,80,14.09837,inches,1.968504,\r\n", ""},
       {"--format=VALUE before the arguments", {"aperture", "--format=csv", "50", "60", "120"}, 0, kApertureCsvHeader + "50,60,120,1.968504,80,14.09837,inches,1.968504,\r\n", ""},
-      {"a negative number is an argument", {"aperture", "-50", "60", "120", "--format", "csv"}, 0, kApertureCsvHeader + "-50,60,120,-1.968504,80,-14.09837,inches,-1.968504,\r\n", ""},
-      {"a negative number without a leading 0", {"aperture", "-.5", "60", "120", "--format", "csv"}, 0, kApertureCsvHeader + "-.5,60,120,-1.968504E-02,80,-.1409837,inches,-1.968504E-02,\r\n", ""},
-      {"-- ends the options", {"aperture", "--format", "csv", "--", "-50", "60", "120"}, 0, kApertureCsvHeader + "-50,60,120,-1.968504,80,-14.09837,inches,-1.968504,\r\n", ""},
+      // Refused as the focal length they stand for, not as unknown options.
+      {"a negative number is an argument", {"aperture", "-50", "60", "120", "--format", "csv"}, 2, "", "lumivant aperture: FOCAL \"-50\": not above 0\n"},
+      {"a negative number without a leading 0", {"aperture", "-.5", "60", "120", "--format", "csv"}, 2, "", "lumivant aperture: FOCAL \"-.5\": not above 0\n"},
+      {"-- ends the options", {"aperture", "--format", "csv", "--", "-50", "60", "120"}, 2, "", "lumivant aperture: FOCAL \"-50\": not above 0\n"},
       {"after --, an option's name is an argument", {"chart", "--", "--feet", "80", "100", "--format=json"}, 2, "", "lumivant chart: unexpected argument \"--format=json\"\nusage: lumivant chart DESCRIPTION GUIDE ASA [--format text|csv|json] [--crlf] [--printer [PATH]]\n"},
       {"a chart without rows is refused", {"dof", "50", "22", "1.8", "120", "--format", "csv"}, 2, "", "lumivant dof: WIDEST \"22\" lies above SMALLEST \"1.8\": no aperture to chart (the rows go from WIDEST up to SMALLEST)\n"},
       {"ten flash units", FlashUnitWords(10), 0, FlashUnitsCsv(10), ""},
@@ -145,7 +147,7 @@ TEST(CommandLineTest, CommandLinesWithTheirStatusOutputAndPrintout) {
       {"a number that cannot be read", {"aperture", "50", "60", "x"}, 2, "", "lumivant aperture: FAR \"x\": not a number (Redo from start)\n"},
       {"a number too large", {"aperture", "1E39", "60", "120"}, 2, "", "lumivant aperture: FOCAL \"1E39\": Overflow\n"},
       {"a number of the wrong type", {"aperture", "50", "7.5%", "120"}, 2, "", "lumivant aperture: NEAR \"7.5%\": Type mismatch\n"},
-      {"values that cannot be worked", {"aperture", "0", "60", "120", "--coc", ".03"}, 1, "", "lumivant aperture: Division by zero\n"},
+      {"values that cannot be worked", {"aperture", "50", "1E38", "2E38", "--unit", "ft"}, 1, "", "lumivant aperture: Overflow\n"},
       {"a printer that cannot be written", {"aperture", "50", "60", "120", "--printer", "DIRECTORY"}, 1, "", "lumivant aperture: printer DIRECTORY: Device unavailable (Is a directory)\n"},
   };
   // clang-format on
@@ -271,6 +273,40 @@ TEST(CommandLineTest, ArgumentsInALocaleOfAnotherCharacterSet) {
             "lumivant chart: DESCRIPTION \"caf\\x9b\": a control character (\\x9b)\n");
   EXPECT_EQ(WEXITSTATUS(printed.wait_status), 0);
   EXPECT_TRUE(printer.Contents().starts_with("\r\n\r\ncaf\x82 flash "));
+}
+
+// In a Latin-1 locale every byte from 0xA0 to 0xFF is a character: a description of it is
+// either taken and written back as that byte, or refused for the printer's character set (code
+// page 437 lacks it), never as a byte that is no character.
+TEST(CommandLineTest, EveryUpperLatin1ByteIsACharacter) {
+  TemporaryDirectory locales;
+  const std::string made =
+      "localedef -i en_US -f ISO-8859-1 " + locales.path + "/en_US.ISO-8859-1 >/dev/null 2>&1";
+  ASSERT_EQ(std::system(made.c_str()), 0) << made;
+  setenv("LOCPATH", locales.path.c_str(), 1);
+  setenv("LC_ALL", "en_US.ISO-8859-1", 1);
+  std::vector<int> taken;
+  for (int byte = 0xA0; byte <= 0xFF; ++byte) {
+    const std::string description(1, static_cast<char>(byte));
+    SCOPED_TRACE("byte " + std::to_string(byte));
+    const CapturedRun run = RunWithoutTerminal(kProgram, {"chart", description, "80", "100"});
+    if (WEXITSTATUS(run.wait_status) == 0) {
+      taken.push_back(byte);
+      EXPECT_TRUE(run.standard_output.starts_with("\n\n" + description + " flash "))
+          << run.standard_output.substr(0, 20);
+    } else {
+      EXPECT_EQ(run.standard_error, "lumivant chart: DESCRIPTION \"" + description + "\": \"" +
+                                        description +
+                                        "\" is not in the printer's character set (code page "
+                                        "437)\n");
+    }
+  }
+  unsetenv("LC_ALL");
+  unsetenv("LOCPATH");
+  // The 53 that code page 437 has (its no-break space, signs and letters), y with diaeresis
+  // the last.
+  EXPECT_EQ(taken.size(), 53u);
+  EXPECT_EQ(taken.back(), 0xFF);
 }
 
 TEST(CommandLineTest, HelpInThreeFormsIsOneText) {

@@ -726,5 +726,24 @@ TEST_F(EntryTest, KeypadDigitsAreTypedInApplicationKeypadMode) {
   EXPECT_EQ(session().Row(0), LensLine(" 12.5"));
 }
 
+// Every key of the keypad types its sign at a number prompt, without a beep: the signs as much
+// as the digits.
+TEST_F(EntryTest, EveryKeypadKeyTypesItsSignAtANumberPrompt) {
+  ASSERT_NO_FATAL_FAILURE(StartAtFocalPrompt());
+  for (VTermKey key :
+       {VTERM_KEY_KP_0, VTERM_KEY_KP_1, VTERM_KEY_KP_2, VTERM_KEY_KP_3, VTERM_KEY_KP_4,
+        VTERM_KEY_KP_5, VTERM_KEY_KP_6, VTERM_KEY_KP_7, VTERM_KEY_KP_8, VTERM_KEY_KP_9,
+        VTERM_KEY_KP_PLUS, VTERM_KEY_KP_MINUS, VTERM_KEY_KP_MULT, VTERM_KEY_KP_DIVIDE,
+        VTERM_KEY_KP_COMMA, VTERM_KEY_KP_PERIOD, VTERM_KEY_KP_EQUAL}) {
+    session().PressKey(key);
+  }
+  const std::string typed = "0123456789+-*/,.=";
+  Rows rows(25);
+  rows[kPromptRow] = FocalPromptRow(typed);
+  EXPECT_TRUE(WaitForPicture(rows, kPromptRow, kEntryColumn + static_cast<int>(typed.size())))
+      << Picture(session().Rows());
+  EXPECT_EQ(session().bells(), 0);
+}
+
 }  // namespace
 }  // namespace lumivant::e2e

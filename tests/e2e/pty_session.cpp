@@ -141,7 +141,7 @@ SessionOptions WithoutTitle(SessionOptions options) {
 }
 
 PtySession::PtySession(const std::string& program, SessionOptions options)
-    : rows_(options.rows), columns_(options.columns) {
+    : rows_(options.rows), columns_(options.columns), answers_(options.answers) {
   if (options.printer_path.empty()) options.printer_path = directory_.path + "/printout.prn";
   // A program built to count its coverage writes its counters when it ends; under a file-size
   // limit they would be cut short, and every later program would merge its own counts into the
@@ -179,9 +179,11 @@ PtySession::PtySession(const std::string& program, SessionOptions options)
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
       signal(signal_number, SIG_DFL);
     }
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    sigset_t handed_on;
+    sigemptyset(&handed_on);
+    for (int signal_number : options.blocked_signals) sigaddset(&handed_on, signal_number);
+    sigprocmask(SIG_SETMASK, &handed_on, nullptr);
+    for (int signal_number : options.ignored_signals) signal(signal_number, SIG_IGN);
     if (options.as_job) RunAsJob(argv.data(), envp.data());
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
@@ -241,7 +243,8 @@ void PtySession::WriteToProgram(const char* bytes, std::size_t length) {
 }
 
 void PtySession::OnOutput(const char* bytes, std::size_t length, void* user) {
-  static_cast<PtySession*>(user)->WriteToProgram(bytes, length);
+  auto* session = static_cast<PtySession*>(user);
+  if (session->answers_ || session->typing_) session->WriteToProgram(bytes, length);
 }
 
 int PtySession::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
@@ -272,11 +275,15 @@ void PtySession::SendBytes(std::string_view bytes) {
 }
 
 void PtySession::PressKey(VTermKey key, VTermModifier modifiers) {
+  typing_ = true;
   vterm_keyboard_key(vterm_, key, modifiers);
+  typing_ = false;
 }
 
 void PtySession::PressCharacter(std::uint32_t character, VTermModifier modifiers) {
+  typing_ = true;
   vterm_keyboard_unichar(vterm_, character, modifiers);
+  typing_ = false;
 }
 
 bool PtySession::Pump(milliseconds timeout) {
@@ -373,6 +380,11 @@ bool PtySession::ForegroundStopped() const {
   const std::size_t end_of_name = stat.rfind(')');
   return end_of_name != std::string::npos && end_of_name + 2 < stat.size() &&
          stat[end_of_name + 2] == 'T';
+}
+
+bool PtySession::JobInForeground() const {
+  const pid_t group = master_ >= 0 ? tcgetpgrp(master_) : -1;
+  return group > 0 && group != pid_;
 }
 
 void PtySession::HangUp() {

@@ -33,6 +33,13 @@ struct SessionOptions {
   // foreground group, under a parent that stays in the terminal's session (and ends as the
   // program does), so that job control's stop and continue reach it as they would from a shell.
   bool as_job = false;
+  // Signals the program starts with ignored, and blocked, as a shell or a parent may hand them
+  // on (`trap '' TSTP`, a mask left by a launcher).
+  std::vector<int> ignored_signals;
+  std::vector<int> blocked_signals;
+  // Whether the emulator's answers to the program's queries go back to it; without them the
+  // program waits out its questions, as with a terminal that never answers.
+  bool answers = true;
 };
 
 // The options of a program run that opens at the notice screen, without its title picture, as
@@ -81,6 +88,8 @@ class PtySession {
   void SignalForeground(int signal_number);
   // Whether the foreground process group's leader is stopped.
   bool ForegroundStopped() const;
+  // Whether the program run as a job has been made the terminal's foreground group.
+  bool JobInForeground() const;
   // The terminal goes away, as when its window is closed.
   void HangUp();
   // The terminal window changes its size.
@@ -136,6 +145,8 @@ class PtySession {
   int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
   bool alt_screen_ = false;
   int bells_ = 0;
+  bool answers_ = true;
+  bool typing_ = false;  // the emulator's output is a key pressed, not an answer
   std::string output_;
   std::function<void()> observer_;
 };

@@ -38,7 +38,7 @@ TEST(SubcommandProgramTest, ErrorsGoToStandardErrorWithTheirStatus) {
       {{"aperture", "50", "60", "x"},
        2,
        "lumivant aperture: FAR \"x\": not a number (Redo from start)\n"},
-      {{"aperture", "0", "60", "120", "--coc", ".03"}, 1, "lumivant aperture: Division by zero\n"},
+      {{"aperture", "50", "1E38", "2E38", "--unit", "ft"}, 1, "lumivant aperture: Overflow\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "e2e/pty_session.h"
@@ -143,6 +145,82 @@ TEST(TerminalTest, KeysArriveAsTheProgramsKeys) {
     c.press(session);
     EXPECT_EQ(log.Next(), c.logged);
   }
+}
+
+// Every form of the Ctrl keys the entry editor knows, as the terminals that send them do, is
+// that key and no other (a Ctrl+Left that arrives as Ctrl+Right would jump the wrong way); every
+// key of the numeric keypad in application mode types its sign.
+TEST(TerminalTest, EveryCtrlSequenceAndKeypadKeyArrivesAsNamed) {
+  PtySession session(kProbe);
+  ASSERT_TRUE(session.WaitForText(kHelp));
+  const KeyCase cases[] = {
+      {"xterm ctrl+left", Bytes("\x1b[1;5D"), "CtrlLeft 0"},
+      {"xterm ctrl+right", Bytes("\x1b[1;5C"), "CtrlRight 0"},
+      {"xterm ctrl+home", Bytes("\x1b[1;5H"), "CtrlHome 0"},
+      {"xterm ctrl+end", Bytes("\x1b[1;5F"), "CtrlEnd 0"},
+      {"older xterm ctrl+left", Bytes("\x1b[5D"), "CtrlLeft 0"},
+      {"older xterm ctrl+right", Bytes("\x1b[5C"), "CtrlRight 0"},
+      {"rxvt ctrl+left", Bytes("\x1bOd"), "CtrlLeft 0"},
+      {"rxvt ctrl+right", Bytes("\x1bOc"), "CtrlRight 0"},
+      {"rxvt ctrl+home", Bytes("\x1b[7^"), "CtrlHome 0"},
+      {"rxvt ctrl+end", Bytes("\x1b[8^"), "CtrlEnd 0"},
+      {"keypad 0", NamedKey(VTERM_KEY_KP_0), "None 48 0"},
+      {"keypad 1", NamedKey(VTERM_KEY_KP_1), "None 49 1"},
+      {"keypad 2", NamedKey(VTERM_KEY_KP_2), "None 50 2"},
+      {"keypad 3", NamedKey(VTERM_KEY_KP_3), "None 51 3"},
+      {"keypad 4", NamedKey(VTERM_KEY_KP_4), "None 52 4"},
+      {"keypad 5", NamedKey(VTERM_KEY_KP_5), "None 53 5"},
+      {"keypad 6", NamedKey(VTERM_KEY_KP_6), "None 54 6"},
+      {"keypad 7", NamedKey(VTERM_KEY_KP_7), "None 55 7"},
+      {"keypad 8", NamedKey(VTERM_KEY_KP_8), "None 56 8"},
+      {"keypad 9", NamedKey(VTERM_KEY_KP_9), "None 57 9"},
+      {"keypad +", NamedKey(VTERM_KEY_KP_PLUS), "None 43 +"},
+      {"keypad -", NamedKey(VTERM_KEY_KP_MINUS), "None 45 -"},
+      {"keypad *", NamedKey(VTERM_KEY_KP_MULT), "None 42 *"},
+      {"keypad /", NamedKey(VTERM_KEY_KP_DIVIDE), "None 47 /"},
+      {"keypad ,", NamedKey(VTERM_KEY_KP_COMMA), "None 44 ,"},
+      {"keypad .", NamedKey(VTERM_KEY_KP_PERIOD), "None 46 ."},
+      {"keypad =", NamedKey(VTERM_KEY_KP_EQUAL), "None 61 ="},
+      {"keypad enter", NamedKey(VTERM_KEY_KP_ENTER), "None 13 \u266A"},
+  };
+  KeyLog log(session);
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.press(session);
+    EXPECT_EQ(log.Next(), c.logged);
+  }
+  EXPECT_EQ(session.bells(), 0);
+}
+
+// A key whose bytes come in two reads, the second a few milliseconds after the first (a slow
+// link, a terminal that writes what it has), is still one key.
+TEST(TerminalTest, AKeySplitBetweenTwoReadsIsOneKey) {
+  PtySession session(kProbe);
+  ASSERT_TRUE(session.WaitForText(kHelp));
+  const struct {
+    const char* what;
+    std::string first;
+    std::string second;
+    const char* logged;
+  } cases[] = {
+      {"a two-byte character", "\xc3", "\xa4", "None 132 \u00e4"},
+      {"a three-byte character", "\xe2\x96", "\x91", "None 176 \u2591"},
+      {"a cursor key", "\x1b[", "A", "Up 0"},
+      {"a function key", "\x1b[1", "5~", "F5 0"},
+      {"a ctrl sequence", "\x1b[1;5", "D", "CtrlLeft 0"},
+      {"a keypad key", "\x1bO", "k", "None 43 +"},
+  };
+  KeyLog log(session);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    session.SendBytes(c.first);
+    // The first part taken by itself, then the rest 8 ms later: the gap is the input's own.
+    ASSERT_TRUE(session.WaitUntil([&] { return session.UnreadInput() == 0; }));
+    std::this_thread::sleep_for(milliseconds(8));
+    session.SendBytes(c.second);
+    EXPECT_EQ(log.Next(), c.logged);
+  }
+  EXPECT_EQ(session.bells(), 0);
 }
 
 TEST(TerminalTest, CharacterOutsideTheCharacterSetIsRefusedWithABeep) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +106,15 @@ TEST_F(CommandPrinterTest, RunThatEndsBadlyIsAFailedPrintoutWithItsLastErrorLine
        "cat > /dev/null; echo 'lpr: checking' >&2; printf 'lpr: no queue\\033[2J\\n\\n' >&2; exit "
        "3",
        "Device I/O error (exit status 3: lpr: no queue [2J)"},
+      {"a last line that ends in CR LF",
+       "cat > /dev/null; printf 'lpr: no queue\\r\\n' >&2; exit 1",
+       "Device I/O error (exit status 1: lpr: no queue)"},
+      // A C1 control would act on a terminal as its ESC [ does.
+      {"a C1 control as a character",
+       "cat > /dev/null; printf 'lpr: \\302\\2332J \\303\\244\\n' >&2; exit 1",
+       "Device I/O error (exit status 1: lpr: \\x9b2J \xc3\xa4)"},
+      {"a C1 control as a byte", "cat > /dev/null; printf 'lpr: \\2332J\\n' >&2; exit 1",
+       "Device I/O error (exit status 1: lpr: \\x9b2J)"},
       {"killed", "cat > /dev/null; kill -KILL $$", "Device I/O error (killed by SIGKILL)"},
       // Its signals are a shell's, not the program's: SIGPIPE ends the writer of a pipe.
       {"signals as a shell gives them",
@@ -176,8 +186,31 @@ TEST_F(CommandPrinterTest, RunThatStoppedReadingIsADeviceFaultAndTheStatementGoe
   EXPECT_EQ(Contents("out"), "THE STATEMENT 2.5 \r\n");
 }
 
+// The processes of the session `session` that still run (a zombie has ended).
+std::vector<std::string> SessionProcesses(pid_t session) {
+  std::vector<std::string> running;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    // pid (name) state ppid pgrp session ...: the name may hold blanks, not ')'.
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) continue;
+    std::istringstream fields(stat.substr(name_end + 2));
+    char state = 0;
+    long parent = 0, group = 0, its_session = 0;
+    fields >> state >> parent >> group >> its_session;
+    if (its_session == session && state != 'Z' && state != 'X') running.push_back(stat);
+  }
+  return running;
+}
+
 TEST_F(CommandPrinterTest, CommandThatStopsTakingItsPrintoutCannotHoldTheProgram) {
   const CommandLimits limits{.input_wait = milliseconds(200)};
+  // Each run says which session is its own.
+  const std::string session_file = PathOf("session");
+  const std::string say_session = "echo $$ > " + session_file + "; ";
   const struct {
     const char* what;
     std::string command;
@@ -187,17 +220,30 @@ TEST_F(CommandPrinterTest, CommandThatStopsTakingItsPrintoutCannotHoldTheProgram
        "Device I/O error (it has taken nothing for 200 ms; killed by SIGTERM)"},
       {"deaf to SIGTERM", "trap '' TERM; exec sleep 30",
        "Device I/O error (it has taken nothing for 200 ms; killed by SIGKILL)"},
+      {"a pipeline", "sleep 30 | cat",
+       "Device I/O error (it has taken nothing for 200 ms; killed by SIGTERM)"},
+      {"a pipeline with a command deaf to SIGTERM", "(trap '' TERM; exec sleep 30) | cat",
+       "Device I/O error (it has taken nothing for 200 ms; killed by SIGTERM)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    CommandPrinter port("|" + c.command, limits);
+    fs::remove(session_file);
+    CommandPrinter port("|" + say_session + c.command, limits);
     // More than a pipe holds.
     EXPECT_EQ(RaisedCode([&] {
                 for (int i = 0; i < 1 << 20; ++i) port.Write('x');
               }),
               kDeviceFault);
     EXPECT_EQ(Reasons(port.TakeFailedPrintouts()),
-              std::vector<std::string>{"printer |" + c.command + ": " + c.reason});
+              std::vector<std::string>{"printer |" + say_session + c.command + ": " + c.reason});
+    // Nothing of it is left running: the killed go within moments.
+    const pid_t session = std::stoi(Contents("session"));
+    std::vector<std::string> left = SessionProcesses(session);
+    for (int wait = 0; wait < 200 && !left.empty(); ++wait) {
+      std::this_thread::sleep_for(milliseconds(10));
+      left = SessionProcesses(session);
+    }
+    EXPECT_EQ(left, std::vector<std::string>{});
   }
 }
 
@@ -248,6 +294,9 @@ TEST_F(CommandPrinterTest, StandardErrorIsReadAsItComesAndItsEndKept) {
   } cases[] = {
       {"while it reads",
        "awk '{ print; print \"line \" NR > \"/dev/stderr\" } END { exit 2 }' > " + out},
+      {"before it reads",
+       "awk 'BEGIN { for (i = 1; i <= 20000; ++i) print \"line \" i > \"/dev/stderr\" }'; cat > " +
+           out + "; exit 2"},
       {"after its printout",
        "cat > " + out +
            "; awk 'BEGIN { for (i = 1; i <= 20000; ++i) print \"line \" i > \"/dev/stderr\"; "

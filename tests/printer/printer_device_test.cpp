@@ -292,6 +292,145 @@ TEST(PrinterDeviceTest, MissingSpoolFileIsMadeWhenOpenedButNoDeviceNodeIs) {
   }
 }
 
+// A relative spool path whose working folder has been removed cannot be made absolute: that
+// printer cannot be opened, as any other path that leads nowhere.
+TEST(PrinterDeviceTest, RelativePathAfterTheWorkingFolderWasRemovedIsUnavailable) {
+  TemporaryDirectory directory;
+  const int working_folder = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(working_folder, 0);
+  const fs::path removed = directory.path() / "removed";
+  fs::create_directory(removed);
+  ASSERT_EQ(::chdir(removed.c_str()), 0);
+  fs::remove(removed);
+  std::string told;
+  {
+    PrinterDevice printer("printout.txt");
+    try {
+      printer.Write('A');
+      told = "printed";
+    } catch (const Error& error) {
+      told = std::to_string(error.code()) + " " + error.Reason();
+    }
+  }
+  ASSERT_EQ(::fchdir(working_folder), 0);
+  ::close(working_folder);
+  EXPECT_EQ(told, std::to_string(kDeviceUnavailable) +
+                      " printer printout.txt: Device unavailable (the working folder: No such "
+                      "file or directory)");
+}
+
+// In a sticky folder that others may write, as the system's temporary folder, anyone may put a
+// name first where this user will print. A link there is followed only when this user or the
+// folder's owner made it (others' links only count in folders all users may write); a file or
+// a named pipe is taken only from them too. Devices, and folders without the sticky bit, are
+// taken as ever. Made as root, who can give a name to another user.
+TEST(PrinterDeviceTest, InASharedFolderOnlyTheUsersOwnOrTheFolderOwnersNamesArePrintedTo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "names of other users can only be made as root";
+  constexpr uid_t kMe = 0;
+  constexpr uid_t kFolderOwner = 65534;
+  constexpr uid_t kAnother = 65533;
+  enum class Kind { File, Link, Pipe, PipeWithoutReader, Device };
+  const struct {
+    const char* what;
+    mode_t folder_mode;
+    Kind kind;
+    uid_t owner;
+    bool taken;
+  } cases[] = {
+      {"another's file in a sticky folder all may write", 01777, Kind::File, kAnother, false},
+      {"another's link in a sticky folder all may write", 01777, Kind::Link, kAnother, false},
+      {"another's named pipe with a reader", 01777, Kind::Pipe, kAnother, false},
+      {"another's named pipe without a reader", 01777, Kind::PipeWithoutReader, kAnother, false},
+      {"another's file in a sticky folder the group may write", 01770, Kind::File, kAnother, false},
+      {"another's link in a sticky folder only the group may write", 01770, Kind::Link, kAnother,
+       true},
+      {"my own file", 01777, Kind::File, kMe, true},
+      {"my own link", 01777, Kind::Link, kMe, true},
+      {"my own named pipe", 01777, Kind::Pipe, kMe, true},
+      {"the folder owner's file", 01777, Kind::File, kFolderOwner, true},
+      {"the folder owner's link", 01777, Kind::Link, kFolderOwner, true},
+      {"another's device", 01777, Kind::Device, kAnother, true},
+      {"another's file in a folder without the sticky bit", 0777, Kind::File, kAnother, true},
+      {"another's link in a folder without the sticky bit", 0777, Kind::Link, kAnother, true},
+      {"another's file in a sticky folder only its owner may write", 01755, Kind::File, kAnother,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemporaryDirectory directory;
+    const fs::path folder = directory.path() / "shared";
+    fs::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), kFolderOwner, kFolderOwner), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folder_mode), 0);
+    const fs::path spool = folder / "printout.prn";
+    const fs::path target = directory.path() / "target";  // where a link points
+    int reader = -1;
+    switch (c.kind) {
+      case Kind::File:
+        WriteFile(spool, "old");
+        break;
+      case Kind::Link:
+        WriteFile(target, "old");
+        fs::create_symlink(target, spool);
+        break;
+      case Kind::Pipe:
+      case Kind::PipeWithoutReader:
+        ASSERT_EQ(::mkfifo(spool.c_str(), 0666), 0);
+        if (c.kind == Kind::Pipe) reader = ::open(spool.c_str(), O_RDONLY | O_NONBLOCK);
+        break;
+      case Kind::Device: {
+        struct stat null_device {};
+        ASSERT_EQ(::stat("/dev/null", &null_device), 0);
+        ASSERT_EQ(::mknod(spool.c_str(), S_IFCHR | 0666, null_device.st_rdev), 0);
+        break;
+      }
+    }
+    ASSERT_EQ(::lchown(spool.c_str(), c.owner, c.owner), 0);
+
+    std::string told = "printed";
+    {
+      PrinterDevice printer(spool.string());
+      try {
+        printer.Write('A');
+      } catch (const Error& error) {
+        told = std::to_string(error.code()) + " " + error.Reason();
+      }
+    }
+    if (c.taken) {
+      EXPECT_EQ(told, "printed");
+    } else {
+      const std::string what = c.kind == Kind::Link   ? "a link"
+                               : c.kind == Kind::File ? "a file"
+                                                      : "a named pipe";
+      EXPECT_EQ(told, std::to_string(kDeviceUnavailable) + " printer " + spool.string() +
+                          ": Device unavailable (" + what +
+                          " made by another user in a folder that others may write)");
+    }
+    // Where the printout went, or that nothing was received.
+    switch (c.kind) {
+      case Kind::File:
+        EXPECT_EQ(ReadFile(spool), c.taken ? "oldA" : "old");
+        break;
+      case Kind::Link:
+        EXPECT_EQ(ReadFile(target), c.taken ? "oldA" : "old");
+        EXPECT_TRUE(fs::is_symlink(spool));
+        break;
+      case Kind::Pipe: {
+        ASSERT_GE(reader, 0);
+        char received[8];
+        const ssize_t count = ::read(reader, received, sizeof received);
+        EXPECT_EQ(count > 0 ? std::string(received, static_cast<std::size_t>(count)) : "",
+                  c.taken ? "A" : "");
+        ::close(reader);
+        break;
+      }
+      case Kind::PipeWithoutReader:
+      case Kind::Device:
+        break;
+    }
+  }
+}
+
 // What a reader of a named pipe has received so far.
 std::string ReadAvailable(int reader) {
   std::string received;

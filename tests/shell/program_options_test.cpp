@@ -50,6 +50,16 @@ TEST(ProgramOptionsTest, CommandLinesAndTheirMeaning) {
       {{"--no-title=yes"}, {}, "lumivant: option \"--no-title\" takes no value"},
       {{"--feet"}, {}, "lumivant: unknown option \"--feet\""},
       {{"menu"}, {}, "lumivant: unexpected argument \"menu\""},
+      // A control in the word (DEL, C1 as a character or as a byte) is written as its value.
+      {{"a\x7f"}, {}, "lumivant: unexpected argument \"a\\x7f\""},
+      {{"\xc2\x9b"
+        "2J"},
+       {},
+       "lumivant: unexpected argument \"\\x9b2J\""},
+      {{"\x9b"
+        "2J"},
+       {},
+       "lumivant: unexpected argument \"\\x9b2J\""},
   };
   for (const OptionsCase& c : cases) {
     std::string line;

@@ -44,7 +44,7 @@ struct ProgramFixture : ::testing::Test, ProgramRun {
 
 // The pictures keep their empty rows together.
 // clang-format off
-// Without an address (the default), the address block is one line in its middle row.
+// Without an address (the default), the address block's three lines say where reports go.
 const std::vector<std::string> kNoticePicture = {
     "",
     "                        LUMIVANT Ver. 1.0",
@@ -56,12 +56,12 @@ const std::vector<std::string> kNoticePicture = {
     "charged beyond the cost of the medium, that this notice stays with it, and that",
     "the program is passed on unchanged. It comes with no warranty of any kind.",
     "Photographers rely on its numbers: check any result that matters before you",
-    "stake a shoot on it. Reports of faults and ideas for new features are welcome",
-    "at the address below. Thank you for using LUMIVANT, and good light to you.",
+    "stake a shoot on it. Reports of faults and ideas for new features are welcome;",
+    "the lines below say where. Thank you for using LUMIVANT, and good light to you.",
     "",
-    "",
-    "  Report problems to the source of this copy, giving the version shown above.",
-    "",
+    "                                Report problems to",
+    "                                 the source of this copy,",
+    "                         giving the version shown above.",
     "",
     "                                 press any key",
     "",

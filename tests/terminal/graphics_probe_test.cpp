@@ -37,6 +37,18 @@ TEST(GraphicsProbeTest, AnswersArePickedOutOfTheInput) {
       {"nothing", "", false, false, false, 0, 0, ""},
       {"a device attribute answer without '?' is not the primary one", "\033[>0;100;0c", false,
        false, false, 0, 0, "\033[>0;100;0c"},
+      // A cell size is believed only between 1 and 1000 pixels each way.
+      {"the largest cell", "\033[6;1000;1000t\033[?1c", true, false, false, 1000, 1000, ""},
+      {"the smallest cell", "\033[6;1;1t\033[?1c", true, false, false, 1, 1, ""},
+      {"a cell too wide", "\033[6;20;1001t\033[?1c", true, false, false, 0, 0, ""},
+      {"a cell too high", "\033[6;20000;10t\033[?1c", true, false, false, 0, 0, ""},
+      {"a cell of no width", "\033[6;20;0t\033[?1c", true, false, false, 0, 0, ""},
+      {"numbers past any int", "\033[6;99999999999999999999;10t\033[?1c", true, false, false, 0, 0,
+       ""},
+      {"numbers that wrap an int back into range", "\033[6;4294967316;4294967306t\033[?1c", true,
+       false, false, 0, 0, ""},
+      {"a huge attribute ending in 4 is not sixel", "\033[?99999999999999999994c", true, false,
+       false, 0, 0, ""},
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -60,6 +60,9 @@ TEST(TerminalDescriptionTest, NoTypeToUseIsRefusedWithAMessageThatSaysWhy) {
       {nullptr, "lumivant: TERM is not set, so the terminal type is unknown"},
       {"", "lumivant: TERM is empty, so the terminal type is unknown"},
       {"no-such-terminal", "lumivant: cannot use the terminal type \"no-such-terminal\""},
+      {"no\x7f\xc2\x9b"
+       "2J",
+       "lumivant: cannot use the terminal type \"no\\x7f\\x9b2J\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -77,6 +80,11 @@ TEST(TerminalDescriptionTest, TheNoteNamesTheTypeAndItsStandInOnlyWhenOneWasUsed
             "lumivant: the terminal type \"xterm-kitty\" has no terminal description here; "
             "\"xterm-256color\" was used in its place\n");
   EXPECT_EQ(StandInNote({"xterm-256color", "xterm-256color"}), "");
+  EXPECT_EQ(StandInNote({"xterm-\x9b"
+                         "2J",
+                         "xterm-256color"}),
+            "lumivant: the terminal type \"xterm-\\x9b2J\" has no terminal description here; "
+            "\"xterm-256color\" was used in its place\n");
 }
 
 }  // namespace
