@@ -120,6 +120,31 @@ const kLines = [
   ["help", "nothing"],
   ["nosuch"],
   ["dof", "--no-title"],
+  // Diffraction, overlapping stacks, blur, the stop to set, frames by their size, names in any case.
+  ["dof", "50", "1.8", "22", "3", "--unit", "m", "--sensor", "full-frame", "--diffraction", "--format", "csv"],
+  ["dof", "100", "2.8", "32", "0.5", "--unit", "m", "--diffraction"],
+  ["aperture", "100", "0.29", "0.31", "--unit", "m", "--coc", "0.03", "--marked", "--diffraction"],
+  ["aperture", "50", "1.5", "3", "--unit", "m", "--marked", "--format", "csv"],
+  ["aperture", "50", "1.5", "3", "--unit", "m", "--marked", "--diffraction", "--format", "json"],
+  ["stack", "100", "5.6", "0.2", "0.21", "--unit", "m", "--coc", "0.03", "--overlap", "20"],
+  ["stack", "100", "8", "0.5", "1", "--unit", "m", "--overlap", "20", "--diffraction", "--format", "csv"],
+  ["stack", "100", "16", "0.3", "0.32", "--unit", "m", "--diffraction", "--format", "json"],
+  ["stack", "100", "8", "0.5", "1", "--unit", "m", "--overlap", "50", "--format", "svg"],
+  ["card", "50", "1.8", "22", "1", "2", "3", "--unit", "m", "--diffraction", "--format", "csv"],
+  ["card", "50", "1.8", "22", "1", "2", "3", "--unit", "m", "--diffraction", "--format", "svg"],
+  ["blur", "85", "1.8", "2", "10", "--unit", "m", "--sensor", "full-frame"],
+  ["blur", "50", "1.8", "1.5", "--unit", "m", "--format", "csv"],
+  ["blur", "85", "1.8", "2", "inf", "--unit", "m", "--sensor", "36x24", "--format", "json"],
+  ["blur", "85", "1.8", "2", "1.5", "--unit", "m", "--coc", "0.03"],
+  ["blur", "--help"],
+  ["dof", "50", "1.8", "22", "3", "--unit", "m", "--sensor", "23.5x15.6", "--format", "csv"],
+  ["dof", "50", "1.8", "22", "3", "--unit", "m", "--sensor", "Full-Frame"],
+  ["aperture", "50", "1.5", "3", "--unit", "m", "--sensor", "APS-C", "--format", "json"],
+  ["stack", "100", "8", "0.5", "1", "--unit", "m", "--overlap", "100"],
+  ["stack", "100", "8", "0.5", "1", "--unit", "m", "--overlap", "x"],
+  ["blur", "85", "1.8", "x", "10"],
+  ["blur", "85", "1.8", "2", "10", "--format", "svg"],
+  ["flash", "--film-speed", "400", "main:80:100", "--diffraction"],
 ];
 // clang-format on
 
@@ -211,6 +236,15 @@ async function Enter(session, label, text) {
   await session.page.type("#" + id, text);
 }
 
+// Clicks the box labelled `label` of the form shown.
+async function Check(session, label) {
+  const id = await session.page.evaluate((wanted) => {
+    const shown = [...document.querySelectorAll(".kit-form")].find((form) => !form.hidden);
+    return [...shown.querySelectorAll("label")].find((l) => l.textContent === wanted).htmlFor;
+  }, label);
+  await session.page.click("#" + id);
+}
+
 async function Choose(session, label, value) {
   const id = await session.page.evaluate((wanted) => {
     const shown = [...document.querySelectorAll(".kit-form")].find((form) => !form.hidden);
@@ -227,7 +261,8 @@ function NativeCells(words) {
   const varying = header.map((_, column) => lines.some((line) => line[column] !== lines[0][column]));
   // Where the chart says INFINITY, the CSV has nothing and the table the word.
   return lines.flatMap((line) => line.map((value, column) => value === "" &&
-                                          header[column] === "far_limit" ? "infinity" : value)
+                                          ["far_limit", "background_distance"].includes(header[column])
+                                          ? "infinity" : value)
                                      .filter((_, column) => varying[column]));
 }
 
@@ -264,9 +299,12 @@ test("a changed field changes the command line and the numbers, the program's ow
     // Every form, its changed field and the words it gives.
     // clang-format off
     const cases = [
-      { form: "aperture", label: "Far limit",         value: "4",   command: "lumivant aperture 50 1.5 4 --unit m --sensor full-frame" },
+      { form: "aperture", label: "Far limit",         value: "4",   command: "lumivant aperture 50 1.5 4 --unit m --sensor full-frame --marked" },
       { form: "stack",    label: "Far limit",         value: "",    command: "lumivant stack 100 8 0.5 --unit m --sensor full-frame" },
       { form: "card",     label: "Distances",         value: "2 4", command: "lumivant card 50 1.8 22 2 4 --unit m --sensor full-frame --stops 3 --marked" },
+      { form: "stack",    label: "Overlap (%)",       value: "20",  command: "lumivant stack 100 8 0.5 --unit m --sensor full-frame --overlap 20" },
+      { form: "blur",     label: "Background distance", value: "", command: "lumivant blur 85 1.8 2 --unit m --sensor full-frame" },
+      { form: "blur",     label: "Subject distance",  value: "3",   command: "lumivant blur 85 1.8 3 --unit m --sensor full-frame" },
       { form: "flash",    label: "Guide number",      value: "56",  command: "lumivant flash --film-speed 400 main:56:100 fill:40:25" },
       { form: "chart",    label: "Guide number",      value: "45",  command: "lumivant chart main 45 100" },
     ];
@@ -278,13 +316,32 @@ test("a changed field changes the command line and the numbers, the program's ow
       shown = await Settled(session, c.form);
       assert.equal(shown.command, c.command);
       const words = WordsOf(c.command);
-      if (c.form === "aperture") {
+      if (c.form === "aperture" || c.form === "blur") {
         // One line: a table of its fields, a value a row.
-        const csv = Native([...words, "--format", "csv"]).stdout.split("\r\n")[1].split(",");
-        assert.deepEqual(shown.cells, csv);
+        const csv = Native([...words, "--format", "csv"]).stdout.split("\r\n");
+        const names = csv[0].split(",");
+        assert.deepEqual(shown.cells, csv[1].split(",").map((value, column) =>
+            value === "" && names[column] === "background_distance" ? "infinity" : value));
       } else {
         assert.deepEqual(shown.cells, NativeCells(words), c.form);
       }
+    }
+    // The boxes: diffraction on each form that takes it.
+    // clang-format off
+    const boxes = [
+      { form: "dof",      command: "lumivant dof 85 1.8 22 10 --unit ft --sensor full-frame --stops 2 --diffraction" },
+      { form: "aperture", command: "lumivant aperture 50 1.5 4 --unit m --sensor full-frame --marked --diffraction" },
+      { form: "stack",    command: "lumivant stack 100 8 0.5 --unit m --sensor full-frame --overlap 20 --diffraction" },
+      { form: "card",     command: "lumivant card 50 1.8 22 2 4 --unit m --sensor full-frame --stops 3 --marked --diffraction" },
+    ];
+    // clang-format on
+    for (const c of boxes) {
+      await session.page.click(`#parts button[data-part=${c.form}]`);
+      await Settled(session, c.form);
+      await Check(session, "Diffraction");
+      shown = await Settled(session, c.form);
+      assert.equal(shown.command, c.command);
+      if (c.form !== "aperture") assert.deepEqual(shown.cells, NativeCells(WordsOf(c.command)), c.form);
     }
     // The flash table's rows as the program gives them, a unit added.
     await session.page.click("#parts button[data-part=flash]");
@@ -333,7 +390,7 @@ test("a refused value shows the program's message beside its field, and no resul
     { form: "dof",   label: "Focal length (mm)",        value: "x",     field: "Focal length (mm)" },
     { form: "dof",   label: "Circle of confusion (mm)", value: "0.03",  field: "Sensor" },
     { form: "dof",   label: "Widest f-number",          value: "30",    field: "Widest f-number" },
-    { form: "stack", label: "Near limit",               value: "0.001", field: null },
+    { form: "stack", label: "Near limit",               value: "0.001", field: "Near limit" },
     { form: "chart", label: "Film speed (ASA) of the guide number", value: "-1", field: "Film speed (ASA) of the guide number" },
     { form: "card",  label: "Distances",                value: "",      field: "Distances" },
   ];
@@ -481,7 +538,7 @@ async function PartsShown(session) {
 }
 
 const kPartNames = ["Console", "Depth of field", "Required aperture", "Focus stack", "Lens card",
-                    "Flash", "Guide-number chart"];
+                    "Background blur", "Flash", "Guide-number chart"];
 
 test("the console is the first part; the kit's files come when a form is first shown", async () => {
   await WithPage("index.html", async (session) => {

@@ -33,6 +33,9 @@
                         names: [] };
   const thinField = { key: "thin", label: "Thin-lens model", kind: "check", start: false,
                       names: [] };
+  const diffractionField = { key: "diffraction", label: "Diffraction", kind: "check",
+                             start: false, names: [],
+                             hint: "the Airy disc against the circle of confusion" };
 
   function unitWords(values) {
     return ["--unit", values.unit];
@@ -52,6 +55,11 @@
     return words;
   }
 
+  function flagWords(values, ...names) {
+    const flags = { marked: "--marked", thin: "--thin-lens", diffraction: "--diffraction" };
+    return names.filter((name) => values[name]).map((name) => flags[name]);
+  }
+
   // Each form: its name (the subcommand's), its title, its fields with their starting values,
   // the words its values make, and whether the subcommand draws a picture.
   const kForms = [
@@ -61,18 +69,21 @@
                number("widest", "Widest f-number", "1.8", ["WIDEST"]),
                number("smallest", "Smallest f-number", "22", ["SMALLEST"]),
                number("distance", "Distance", "3", ["DISTANCE"]),
-               unitField, sensorField, circleField, stopsField, markedField, thinField],
+               unitField, sensorField, circleField, stopsField, markedField, thinField,
+               diffractionField],
       words: (v) => ["dof", v.focal, v.widest, v.smallest, v.distance, ...unitWords(v),
-                     ...circleWords(v), ...chartWords(v)],
+                     ...circleWords(v), ...chartWords(v), ...flagWords(v, "diffraction")],
     },
     {
       name: "aperture", title: "Required aperture", picture: false,
       fields: [number("focal", "Focal length (mm)", "50", ["FOCAL"]),
                number("near", "Near limit", "1.5", ["NEAR"]),
                number("far", "Far limit", "3", ["FAR"]),
-               unitField, sensorField, circleField, thinField],
+               unitField, sensorField, circleField,
+               { ...markedField, hint: "the marked third stop to set" }, thinField,
+               diffractionField],
       words: (v) => ["aperture", v.focal, v.near, v.far, ...unitWords(v), ...circleWords(v),
-                     ...(v.thin ? ["--thin-lens"] : [])],
+                     ...flagWords(v, "marked", "thin", "diffraction")],
     },
     {
       name: "stack", title: "Focus stack", picture: true,
@@ -81,9 +92,14 @@
                number("near", "Near limit", "0.5", ["NEAR"]),
                { ...number("far", "Far limit", "1", ["FAR"]), optional: true,
                  hint: "empty for infinity" },
-               unitField, sensorField, circleField],
+               unitField, sensorField, circleField,
+               { key: "overlap", label: "Overlap (%)", kind: "number", start: "", optional: true,
+                 names: ["--overlap"], hint: "of each zone's depth, 0 to 90; empty for none" },
+               diffractionField],
       words: (v) => ["stack", v.focal, v.fnumber, v.near, ...(v.far === "" ? [] : [v.far]),
-                     ...unitWords(v), ...circleWords(v)],
+                     ...unitWords(v), ...circleWords(v),
+                     ...(v.overlap === "" ? [] : ["--overlap", v.overlap]),
+                     ...flagWords(v, "diffraction")],
     },
     {
       name: "card", title: "Lens card", picture: true, printable: true,
@@ -93,12 +109,26 @@
                { key: "distances", label: "Distances", kind: "list", start: "1 2 3 5 10",
                  names: ["DISTANCE", "expects", "at most"], hint: "one to 20, apart by spaces" },
                unitField, sensorField, circleField, stopsField, markedField, thinField,
+               diffractionField,
                { key: "paper", label: "Paper", kind: "select", start: "a4", choices: kPapers,
                  names: ["--paper", "unknown paper"] }],
       words: (v) => ["card", v.focal, v.widest, v.smallest, ...listWords(v.distances),
-                     ...unitWords(v), ...circleWords(v), ...chartWords(v)],
+                     ...unitWords(v), ...circleWords(v), ...chartWords(v),
+                     ...flagWords(v, "diffraction")],
       // The paper is the picture's alone.
       pictureWords: (v) => ["--paper", v.paper],
+    },
+    {
+      name: "blur", title: "Background blur", picture: false,
+      fields: [number("focal", "Focal length (mm)", "85", ["FOCAL"]),
+               number("fnumber", "F-number", "1.8", ["F-NUMBER"]),
+               number("subject", "Subject distance", "2", ["SUBJECT"]),
+               { ...number("background", "Background distance", "10", ["BACKGROUND"]),
+                 optional: true, hint: "empty for infinity" },
+               unitField, sensorField, circleField],
+      words: (v) => ["blur", v.focal, v.fnumber, v.subject,
+                     ...(v.background === "" ? [] : [v.background]), ...unitWords(v),
+                     ...circleWords(v)],
     },
     {
       name: "flash", title: "Flash", picture: false,
@@ -239,7 +269,18 @@
     focal_length: "Focal length", guide_number: "Guide number", film_speed: "Film speed (ASA)",
     light_value: "Light value", correct_guide_number: "Guide number at the table's speed",
     table_film_speed: "Film speed (ASA) of the table", description: "Description", row: "Row",
+    f_number: "F-number", overlap_percent: "Overlap (%)", step: "Step",
+    airy_disc_mm: "Airy disc (mm)", diffraction_limited: "Diffraction-limited",
+    set_f_number: "F-number to set", best_f_number: "F-number of least blur",
+    best_blur_mm: "Least blur (mm)", subject_distance: "Subject distance",
+    background_distance: "Background distance", blur_mm: "Blur disc (mm)",
+    blur_in_cocs: "Blur in circles of confusion", frame_percent: "Share of the frame (%)",
   };
+
+  // Where the CSV leaves a distance empty, it is infinity.
+  const kInfiniteWhenEmpty = new Set(["far_limit", "background_distance"]);
+  const shownValue = (name, value) =>
+      (value === "" && kInfiniteWhenEmpty.has(name) ? "infinity" : value);
 
   function columnName(name) {
     if (kColumnNames[name]) return kColumnNames[name];
@@ -289,7 +330,7 @@
     if (rows.length === 1) {
       header.forEach((name, column) => {
         body.append(element("tr", {}, [element("th", { scope: "row", text: columnName(name) }),
-                                       element("td", { text: rows[0][column] })]));
+                                       element("td", { text: shownValue(name, rows[0][column]) })]));
       });
       table.append(body);
       fragment.append(element("div", { className: "kit-table-scroll", tabindex: "0",
@@ -314,8 +355,7 @@
       const line = element("tr");
       row.forEach((value, column) => {
         if (constant[column]) return;
-        line.append(element("td", { text: value === "" && header[column] === "far_limit"
-                                            ? "infinity" : value }));
+        line.append(element("td", { text: shownValue(header[column], value) }));
       });
       body.append(line);
     }
@@ -426,8 +466,9 @@
           box.checked = value;
         };
         entry.control = box;
-        row = element("div", { className: "kit-field kit-check" }, [
-          box, element("label", { for: id, text: field.label }), message]);
+        const parts = [box, element("label", { for: id, text: field.label })];
+        if (field.hint) parts.push(element("span", { className: "kit-hint", text: field.hint }));
+        row = element("div", { className: "kit-field kit-check" }, [...parts, message]);
       } else if (field.kind === "units") {
         row = this.buildUnits(field, entry, message);
       } else {
@@ -762,9 +803,9 @@
 
     const controller = {
       forms: kit.forms,
-      // Shows the form `name` ("dof", "aperture", "stack", "card", "flash", "chart"), with the
-      // values of `parameters` (as in the address) where given, and computes its result; gives
-      // a Promise of the result shown.
+      // Shows the form `name` ("dof", "aperture", "stack", "card", "blur", "flash", "chart"),
+      // with the values of `parameters` (as in the address) where given, and computes its
+      // result; gives a Promise of the result shown.
       async show(name, parameters = null) {
         const form = forms.get(name);
         if (!form) throw new Error("no form " + name);

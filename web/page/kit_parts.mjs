@@ -1,6 +1,6 @@
 // The kit beside the console: a part of the page for each form of the kit (the subcommands
-// dof, aperture, stack, card, flash and chart), all in one section, and run(argv) for a command
-// line. The kit's scripts, its style and its module are loaded when a form is first shown or
+// dof, aperture, stack, card, blur, flash and chart), all in one section, and run(argv) for a
+// command line. The kit's scripts, its style and its module are loaded when a form is first shown or
 // run() first called, never at the console's start. The address names the part shown: no
 // fragment (or "#console") is the console, "#dof?focal=50&..." a form and its values, which the
 // kit writes as they change.
@@ -11,6 +11,7 @@ export const kKitForms = [
   ["aperture", "Required aperture"],
   ["stack", "Focus stack"],
   ["card", "Lens card"],
+  ["blur", "Background blur"],
   ["flash", "Flash"],
   ["chart", "Guide-number chart"],
 ];
