@@ -319,50 +319,95 @@
 
   // The CSV as a table. One line is shown as a table of its fields, a name and a value a row;
   // of more lines, a column with one value in every line is said once above the table, so
-  // that the table keeps to what changes from line to line.
-  function resultTable(csv, caption) {
+  // that the table keeps to what changes from line to line. The layout first: the table's
+  // shape (its columns, which are constant, the count of lines) and its values in the order of
+  // its cells, so that a table of the same shape as the one shown changes only what differs.
+  function tableLayout(csv) {
     const [header, ...rows] = parseCsv(csv);
-    const fragment = document.createDocumentFragment();
-    if (!header) return fragment;
-    const table = element("table", { className: "kit-table" });
-    table.append(element("caption", { text: caption }));
-    const body = element("tbody");
+    if (!header) return { header: null, shape: "", values: [] };
+    const values = [];
     if (rows.length === 1) {
-      header.forEach((name, column) => {
-        body.append(element("tr", {}, [element("th", { scope: "row", text: columnName(name) }),
-                                       element("td", { text: shownValue(name, rows[0][column]) })]));
-      });
-      table.append(body);
-      fragment.append(element("div", { className: "kit-table-scroll", tabindex: "0",
-                                       role: "region", "aria-label": caption }, [table]));
-      return fragment;
+      header.forEach((name, column) => values.push(shownValue(name, rows[0][column])));
+      return { header, rows, constant: null, shape: header.join() + "|1", values };
     }
     const constant = header.map((_, column) => rows.length > 1 &&
                                 rows.every((row) => row[column] === rows[0][column]));
-    const summary = element("dl", { className: "kit-summary" });
     header.forEach((name, column) => {
-      if (!constant[column] || rows[0][column] === "") return;
-      summary.append(element("div", {}, [element("dt", { text: columnName(name) }),
-                                         element("dd", { text: rows[0][column] })]));
+      if (constant[column] && rows[0][column] !== "") values.push(rows[0][column]);
     });
-    if (summary.childElementCount > 0) fragment.append(summary);
-    const head = element("tr");
-    header.forEach((name, column) => {
-      if (!constant[column]) head.append(element("th", { scope: "col", text: columnName(name) }));
-    });
-    table.append(element("thead", {}, [head]));
     for (const row of rows) {
-      const line = element("tr");
       row.forEach((value, column) => {
-        if (constant[column]) return;
-        line.append(element("td", { text: shownValue(header[column], value) }));
+        if (!constant[column]) values.push(shownValue(header[column], value));
       });
-      body.append(line);
+    }
+    const kinds = header.map((_, column) =>
+        (constant[column] ? (rows[0][column] === "" ? "e" : "c") : "v")).join("");
+    return { header, rows, constant, shape: header.join() + "|" + rows.length + "|" + kinds,
+             values };
+  }
+
+  // The layout's elements, and its cells in the order of its values.
+  function buildTable(layout, caption) {
+    const fragment = document.createDocumentFragment();
+    const cells = [];
+    if (!layout.header) return { fragment, cells };
+    const { header, rows, constant, values } = layout;
+    const cell = (tag) => {
+      const made = element(tag, { text: values[cells.length] });
+      cells.push(made);
+      return made;
+    };
+    const table = element("table", { className: "kit-table" });
+    table.append(element("caption", { text: caption }));
+    const body = element("tbody");
+    if (constant === null) {
+      header.forEach((name) => {
+        body.append(element("tr", {}, [element("th", { scope: "row", text: columnName(name) }),
+                                       cell("td")]));
+      });
+    } else {
+      const summary = element("dl", { className: "kit-summary" });
+      header.forEach((name, column) => {
+        if (!constant[column] || rows[0][column] === "") return;
+        summary.append(element("div", {}, [element("dt", { text: columnName(name) }),
+                                           cell("dd")]));
+      });
+      if (summary.childElementCount > 0) fragment.append(summary);
+      const head = element("tr");
+      header.forEach((name, column) => {
+        if (!constant[column]) head.append(element("th", { scope: "col", text: columnName(name) }));
+      });
+      table.append(element("thead", {}, [head]));
+      for (const row of rows) {
+        const line = element("tr");
+        row.forEach((_, column) => {
+          if (!constant[column]) line.append(cell("td"));
+        });
+        body.append(line);
+      }
     }
     table.append(body);
     fragment.append(element("div", { className: "kit-table-scroll", tabindex: "0",
                                      role: "region", "aria-label": caption }, [table]));
-    return fragment;
+    return { fragment, cells };
+  }
+
+  // Shows the CSV's table in `holder`: where the table shown has the same shape, only the
+  // cells whose values differ are written (a field's change is then a few texts, not a new
+  // table to build and lay out).
+  function showTable(holder, csv, caption) {
+    const layout = tableLayout(csv);
+    const shown = holder.shownTable;
+    if (shown && shown.shape === layout.shape && holder.firstChild) {
+      layout.values.forEach((value, index) => {
+        if (shown.values[index] !== value) shown.cells[index].textContent = value;
+      });
+      shown.values = layout.values;
+      return;
+    }
+    const built = buildTable(layout, caption);
+    holder.replaceChildren(built.fragment);
+    holder.shownTable = { shape: layout.shape, values: layout.values, cells: built.cells };
   }
 
   function pictureOf(svg) {
@@ -629,7 +674,7 @@
           return;
         }
         this.clearRefusal();
-        this.table.replaceChildren(resultTable(csv.stdout, this.form.title));
+        showTable(this.table, csv.stdout, this.form.title);
         this.result.hidden = false;
         this.element.dataset.state = "table";
         if (this.form.picture) {
@@ -668,6 +713,7 @@
       this.clearRefusal();
       this.result.hidden = true;
       this.table.replaceChildren();
+      this.table.shownTable = null;
       this.picture.replaceChildren();
       this.printoutText.textContent = "";
       const message = messageOf(stderr);
