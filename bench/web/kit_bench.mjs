@@ -1,7 +1,10 @@
 // The kit's figures, each beside what it is measured against, in one run:
 //  - what the kit loads at its first use, and the whole site, gzip-compressed;
 //  - a recomputation, from a digit typed in a field to the form's new table shown, for dof over
-//    third stops and for a stack of 30 frames, against a page that echoes a key into a <pre>.
+//    third stops and for a stack of 30 frames, against a page that echoes a key into a <pre>
+//    (the console's measure, which takes the key from the browser before any editing), and
+//    against one whose text field the browser edits as it edits the form's, before the page
+//    shows the field's value in a <pre> (like for like: the form's fields are real fields).
 
 import fs from "node:fs";
 import path from "node:path";
@@ -83,48 +86,54 @@ const bench = await Serve(path.join(kRoot, "build-web/bench-site"));
 const browser = await LaunchBrowser();
 const rows = [];
 try {
-  const loading = await PageSession.Open(browser, server.url + "kit/kit_demo.html");
+  const loading = await PageSession.Open(browser, server.url + "index.html#dof");
   await loading.page.waitForFunction(() =>
       document.querySelector(".kit-form:not([hidden])")?.dataset.state === "shown");
-  const loaded = loading.requests.filter((url) => url.startsWith(server.url + "kit/") &&
-                                                  !/kit_demo/.test(url))
+  const loaded = loading.requests.filter((url) => url.startsWith(server.url + "kit/"))
                      .map((url) => url.slice(server.url.length));
   await loading.close();
-  const all = SiteFiles(kSite).filter((file) => !/kit_demo/.test(file));
+  const all = SiteFiles(kSite);
   rows.push(["what the kit loads at its first use, gzip -9",
              `${(GzipSize(kSite, loaded) / 1000).toFixed(1)} kB`, loaded.join(", ")]);
   rows.push(["the whole site with the kit, gzip -9", `${(GzipSize(kSite, all) / 1000).toFixed(1)} kB`,
-             `${all.length} files (the kit's own test page left out); goal 250 kB`]);
+             `${all.length} files, the service worker, manifest and icons included; goal 250 kB`]);
 
   // A third digit of the distance (3 m to 3x m) over third stops, and the near limit of a 30
   // frame stack (0.42 m to 0.42x m).
   const dof = await FormAt(browser, server.url +
-      "kit/kit_demo.html#dof?focal=50&widest=1.8&smallest=22&distance=3&unit=m&sensor=full-frame" +
+      "index.html#dof?focal=50&widest=1.8&smallest=22&distance=3&unit=m&sensor=full-frame" +
       "&coc=&stops=3&marked=0&thin=0", "Distance");
   const stack = await FormAt(browser, server.url +
-      "kit/kit_demo.html#stack?focal=100&fnumber=8&near=0.42&far=1&unit=m&sensor=full-frame&coc=",
+      "index.html#stack?focal=100&fnumber=8&near=0.42&far=1&unit=m&sensor=full-frame&coc=",
       "Near limit");
   const echo = await PageSession.Open(browser, bench.url + "key_echo.html", {
     before: (page) => page.evaluateOnNewDocument(RecomputeProbe),
   });
   await echo.page.focus("#keys");
+  const field = await PageSession.Open(browser, bench.url + "field_echo.html", {
+    before: (page) => page.evaluateOnNewDocument(RecomputeProbe),
+  });
+  await field.page.focus("#keys");
   const echoSettle = () => new Promise((resolve) => setTimeout(resolve, 20));
-  const times = { dof: [], stack: [], echo: [] };
+  const times = { dof: [], stack: [], echo: [], field: [] };
   for (let i = 0; i < kDigits; ++i) {
     const digit = String(1 + (i % 9));
     times.dof.push(await Latency(dof.session, digit, dof.settle));
     times.stack.push(await Latency(stack.session, digit, stack.settle));
     times.echo.push(await Latency(echo, digit, echoSettle));
+    times.field.push(await Latency(field, digit, echoSettle));
   }
   const echoed = TrimmedMean(times.echo);
+  const fieldEchoed = TrimmedMean(times.field);
   for (const [name, what] of [["dof", "dof over third stops (23 rows)"],
                               ["stack", "a stack of 30 frames"]]) {
     const mean = TrimmedMean(times[name]);
     rows.push([`a recomputation, digit to the table shown: ${what}`, `${mean.toFixed(2)} ms`,
                `key echo page ${echoed.toFixed(2)} ms, ratio ${(mean / echoed).toFixed(2)}` +
-               ` (goal 1.5); means of the middle 80 % of ${kDigits}`]);
+               ` (goal 1.5); field echo page ${fieldEchoed.toFixed(2)} ms, ratio` +
+               ` ${(mean / fieldEchoed).toFixed(2)}; means of the middle 80 % of ${kDigits}`]);
   }
-  await Promise.all([dof.session.close(), stack.session.close(), echo.close()]);
+  await Promise.all([dof.session.close(), stack.session.close(), echo.close(), field.close()]);
 } finally {
   await browser.close();
   server.stop();

@@ -143,7 +143,9 @@ try {
   await loading.close();
   const outside = loading.requests.filter((url) => !url.startsWith(server.url) && !url.startsWith("data:"));
   if (outside.length > 0) throw new Error("requests outside the site: " + outside.join(", "));
-  const files = fs.readdirSync(kSite).sort();
+  // The kit's folder too, which the service worker keeps with the rest.
+  const files = fs.readdirSync(kSite, { recursive: true })
+                    .filter((file) => fs.statSync(path.join(kSite, file)).isFile()).sort();
   const size = GzipSize(kSite, files);
   rows.push(["everything the page loads, gzip -9", `${(size / 1000).toFixed(1)} kB`,
              `${files.join(", ")}; goal 250 kB`]);

@@ -333,23 +333,37 @@ test("the page is installable: its manifest and icons", async () => {
 });
 
 test("after one visit the page opens and runs with the network gone", async () => {
-  await WithPage(async (session) => {
+  // A server of its own, stopped after the visit: the browser's offline mode alone leaves the
+  // service worker's own requests to the network.
+  const own = await Serve();
+  const session = await PageSession.Open(browser, own.url + "index.html");
+  try {
+    await session.toMainMenu();
     await session.page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller) {
         await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
       }
     });
+    own.stop();
     await session.page.setOfflineMode(true);
     await session.page.reload();
     await session.toMainMenu();
     await session.type("cmain\r80\r100\r");
     await session.untilText("(P)rint above results");
+    // The kit too, its files never fetched before the network went.
+    await session.page.click("#parts button[data-part=card]");
+    await session.page.waitForFunction(() =>
+        document.querySelector(".kit-form[data-form=card]")?.dataset.state === "shown");
     const caches = await session.page.evaluate(() => caches.keys());
     assert.equal(caches.length, 1);
     assert.match(caches[0], /^lumivant-[0-9a-f]{16}$/);
     await session.page.setOfflineMode(false);
-  });
+    assert.deepEqual(session.errors, []);
+  } finally {
+    own.stop();
+    await session.close();
+  }
 });
 
 // How many printouts the browser has written: a reading of the store comes after the writes
@@ -422,7 +436,7 @@ test("a download is the printout in UTF-8 with its CR LF line ends; the printer'
 // axe-core as web/package-lock.json pins it.
 const kAxe = fs.readFileSync(createRequire(path.join(kRoot, "web/package.json")).resolve("axe-core/axe.min.js"), "utf8");
 
-test("axe-core finds nothing serious at the title, the menu, a chart and a printout", async () => {
+test("axe-core finds nothing serious at the title, the menu, a chart, a printout and a kit form", async () => {
   await WithPage(async (session) => {
     const check = async (where) => {
       await session.page.evaluate(kAxe);
@@ -443,6 +457,10 @@ test("axe-core finds nothing serious at the title, the menu, a chart and a print
     await session.type("p");
     await session.until(() => window.lumivant.printouts().length === 1);
     await check("printout");
+    await session.page.click("#parts button[data-part=dof]");
+    await session.page.waitForFunction(() =>
+        document.querySelector(".kit-form[data-form=dof]")?.dataset.state === "shown");
+    await check("a form of the kit");
   }, { at: "none", before: (page) => page.setBypassCSP(true) });
 });
 

@@ -47,8 +47,9 @@ async function WithPage(file, body, options = {}) {
   }
 }
 
+// A command line through the page's hook.
 function Run(session, argv) {
-  return session.page.evaluate((words) => window.lumivantKit.run(words), argv);
+  return session.page.evaluate((words) => window.lumivant.run(words), argv);
 }
 
 // clang-format off
@@ -119,11 +120,36 @@ const kLines = [
   ["help", "nothing"],
   ["nosuch"],
   ["dof", "--no-title"],
+  // Diffraction, overlapping stacks, blur, the stop to set, frames by their size, names in any case.
+  ["dof", "50", "1.8", "22", "3", "--unit", "m", "--sensor", "full-frame", "--diffraction", "--format", "csv"],
+  ["dof", "100", "2.8", "32", "0.5", "--unit", "m", "--diffraction"],
+  ["aperture", "100", "0.29", "0.31", "--unit", "m", "--coc", "0.03", "--marked", "--diffraction"],
+  ["aperture", "50", "1.5", "3", "--unit", "m", "--marked", "--format", "csv"],
+  ["aperture", "50", "1.5", "3", "--unit", "m", "--marked", "--diffraction", "--format", "json"],
+  ["stack", "100", "5.6", "0.2", "0.21", "--unit", "m", "--coc", "0.03", "--overlap", "20"],
+  ["stack", "100", "8", "0.5", "1", "--unit", "m", "--overlap", "20", "--diffraction", "--format", "csv"],
+  ["stack", "100", "16", "0.3", "0.32", "--unit", "m", "--diffraction", "--format", "json"],
+  ["stack", "100", "8", "0.5", "1", "--unit", "m", "--overlap", "50", "--format", "svg"],
+  ["card", "50", "1.8", "22", "1", "2", "3", "--unit", "m", "--diffraction", "--format", "csv"],
+  ["card", "50", "1.8", "22", "1", "2", "3", "--unit", "m", "--diffraction", "--format", "svg"],
+  ["blur", "85", "1.8", "2", "10", "--unit", "m", "--sensor", "full-frame"],
+  ["blur", "50", "1.8", "1.5", "--unit", "m", "--format", "csv"],
+  ["blur", "85", "1.8", "2", "inf", "--unit", "m", "--sensor", "36x24", "--format", "json"],
+  ["blur", "85", "1.8", "2", "1.5", "--unit", "m", "--coc", "0.03"],
+  ["blur", "--help"],
+  ["dof", "50", "1.8", "22", "3", "--unit", "m", "--sensor", "23.5x15.6", "--format", "csv"],
+  ["dof", "50", "1.8", "22", "3", "--unit", "m", "--sensor", "Full-Frame"],
+  ["aperture", "50", "1.5", "3", "--unit", "m", "--sensor", "APS-C", "--format", "json"],
+  ["stack", "100", "8", "0.5", "1", "--unit", "m", "--overlap", "100"],
+  ["stack", "100", "8", "0.5", "1", "--unit", "m", "--overlap", "x"],
+  ["blur", "85", "1.8", "x", "10"],
+  ["blur", "85", "1.8", "2", "10", "--format", "svg"],
+  ["flash", "--film-speed", "400", "main:80:100", "--diffraction"],
 ];
 // clang-format on
 
 test("run() gives what the native program gives, byte for byte, line after line", async () => {
-  await WithPage("kit/kit_demo.html", async (session) => {
+  await WithPage("index.html", async (session) => {
     assert.ok(kLines.length >= 30);
     for (const argv of kLines) {
       const native = Native(argv);
@@ -148,7 +174,7 @@ const kPageRefusals = [
 // clang-format on
 
 test("what the page cannot do is refused with a message and status 2", async () => {
-  await WithPage("kit/kit_demo.html", async (session) => {
+  await WithPage("index.html", async (session) => {
     for (const { argv, message } of kPageRefusals) {
       const result = await Run(session, argv);
       assert.equal(result.status, 2, JSON.stringify(argv));
@@ -163,7 +189,7 @@ test("what the page cannot do is refused with a message and status 2", async () 
     // What is no command line is no run.
     for (const argv of ["dof", ["dof", 50], ["dof", "a\0b"]]) {
       const failure = await session.page.evaluate(
-          (words) => window.lumivantKit.run(words).then(() => "ran", (error) => error.name), argv);
+          (words) => window.lumivant.run(words).then(() => "ran", (error) => error.name), argv);
       assert.equal(failure, "TypeError");
     }
   });
@@ -175,7 +201,8 @@ test("what the page cannot do is refused with a message and status 2", async () 
 async function Settled(session, name) {
   await session.page.waitForFunction((form) => {
     const section = document.querySelector(`.kit-form[data-form="${form}"]`);
-    return section && !section.hidden && ["shown", "refused"].includes(section.dataset.state);
+    return section && section.closest("[hidden]") === null &&
+           ["shown", "refused"].includes(section.dataset.state);
   }, { timeout: kWait }, name);
   return session.page.evaluate((form) => {
     const section = document.querySelector(`.kit-form[data-form="${form}"]`);
@@ -209,6 +236,15 @@ async function Enter(session, label, text) {
   await session.page.type("#" + id, text);
 }
 
+// Clicks the box labelled `label` of the form shown.
+async function Check(session, label) {
+  const id = await session.page.evaluate((wanted) => {
+    const shown = [...document.querySelectorAll(".kit-form")].find((form) => !form.hidden);
+    return [...shown.querySelectorAll("label")].find((l) => l.textContent === wanted).htmlFor;
+  }, label);
+  await session.page.click("#" + id);
+}
+
 async function Choose(session, label, value) {
   const id = await session.page.evaluate((wanted) => {
     const shown = [...document.querySelectorAll(".kit-form")].find((form) => !form.hidden);
@@ -225,7 +261,8 @@ function NativeCells(words) {
   const varying = header.map((_, column) => lines.some((line) => line[column] !== lines[0][column]));
   // Where the chart says INFINITY, the CSV has nothing and the table the word.
   return lines.flatMap((line) => line.map((value, column) => value === "" &&
-                                          header[column] === "far_limit" ? "infinity" : value)
+                                          ["far_limit", "background_distance"].includes(header[column])
+                                          ? "infinity" : value)
                                      .filter((_, column) => varying[column]));
 }
 
@@ -235,7 +272,8 @@ function WordsOf(command) {
 }
 
 test("a first visit shows the depth of field at 50 mm, f/1.8 to f/22, 3 m, full frame", async () => {
-  await WithPage("kit/kit_demo.html", async (session) => {
+  await WithPage("index.html", async (session) => {
+    await session.page.click("#parts button[data-part=dof]");
     const shown = await Settled(session, "dof");
     assert.equal(shown.command,
                  "lumivant dof 50 1.8 22 3 --unit m --sensor full-frame --stops 3 --marked");
@@ -246,7 +284,8 @@ test("a first visit shows the depth of field at 50 mm, f/1.8 to f/22, 3 m, full 
 });
 
 test("a changed field changes the command line and the numbers, the program's own", async () => {
-  await WithPage("kit/kit_demo.html", async (session) => {
+  await WithPage("index.html", async (session) => {
+    await session.page.click("#parts button[data-part=dof]");
     await Settled(session, "dof");
     await Enter(session, "Focal length (mm)", "85");
     await Choose(session, "Unit", "ft");
@@ -260,30 +299,52 @@ test("a changed field changes the command line and the numbers, the program's ow
     // Every form, its changed field and the words it gives.
     // clang-format off
     const cases = [
-      { form: "aperture", label: "Far limit",         value: "4",   command: "lumivant aperture 50 1.5 4 --unit m --sensor full-frame" },
+      { form: "aperture", label: "Far limit",         value: "4",   command: "lumivant aperture 50 1.5 4 --unit m --sensor full-frame --marked" },
       { form: "stack",    label: "Far limit",         value: "",    command: "lumivant stack 100 8 0.5 --unit m --sensor full-frame" },
       { form: "card",     label: "Distances",         value: "2 4", command: "lumivant card 50 1.8 22 2 4 --unit m --sensor full-frame --stops 3 --marked" },
+      { form: "stack",    label: "Overlap (%)",       value: "20",  command: "lumivant stack 100 8 0.5 --unit m --sensor full-frame --overlap 20" },
+      { form: "blur",     label: "Background distance", value: "", command: "lumivant blur 85 1.8 2 --unit m --sensor full-frame" },
+      { form: "blur",     label: "Subject distance",  value: "3",   command: "lumivant blur 85 1.8 3 --unit m --sensor full-frame" },
       { form: "flash",    label: "Guide number",      value: "56",  command: "lumivant flash --film-speed 400 main:56:100 fill:40:25" },
       { form: "chart",    label: "Guide number",      value: "45",  command: "lumivant chart main 45 100" },
     ];
     // clang-format on
     for (const c of cases) {
-      await session.page.click(`.kit-nav button[data-form=${c.form}]`);
+      await session.page.click(`#parts button[data-part=${c.form}]`);
       await Settled(session, c.form);
       await Enter(session, c.label, c.value);
       shown = await Settled(session, c.form);
       assert.equal(shown.command, c.command);
       const words = WordsOf(c.command);
-      if (c.form === "aperture") {
+      if (c.form === "aperture" || c.form === "blur") {
         // One line: a table of its fields, a value a row.
-        const csv = Native([...words, "--format", "csv"]).stdout.split("\r\n")[1].split(",");
-        assert.deepEqual(shown.cells, csv);
+        const csv = Native([...words, "--format", "csv"]).stdout.split("\r\n");
+        const names = csv[0].split(",");
+        assert.deepEqual(shown.cells, csv[1].split(",").map((value, column) =>
+            value === "" && names[column] === "background_distance" ? "infinity" : value));
       } else {
         assert.deepEqual(shown.cells, NativeCells(words), c.form);
       }
     }
+    // The boxes: diffraction on each form that takes it.
+    // clang-format off
+    const boxes = [
+      { form: "dof",      command: "lumivant dof 85 1.8 22 10 --unit ft --sensor full-frame --stops 2 --diffraction" },
+      { form: "aperture", command: "lumivant aperture 50 1.5 4 --unit m --sensor full-frame --marked --diffraction" },
+      { form: "stack",    command: "lumivant stack 100 8 0.5 --unit m --sensor full-frame --overlap 20 --diffraction" },
+      { form: "card",     command: "lumivant card 50 1.8 22 2 4 --unit m --sensor full-frame --stops 3 --marked --diffraction" },
+    ];
+    // clang-format on
+    for (const c of boxes) {
+      await session.page.click(`#parts button[data-part=${c.form}]`);
+      await Settled(session, c.form);
+      await Check(session, "Diffraction");
+      shown = await Settled(session, c.form);
+      assert.equal(shown.command, c.command);
+      if (c.form !== "aperture") assert.deepEqual(shown.cells, NativeCells(WordsOf(c.command)), c.form);
+    }
     // The flash table's rows as the program gives them, a unit added.
-    await session.page.click(".kit-nav button[data-form=flash]");
+    await session.page.click("#parts button[data-part=flash]");
     await session.page.$$eval(".kit-form[data-form=flash] button",
                               (buttons) => buttons.find((b) => b.textContent === "Add a unit").click());
     shown = await Settled(session, "flash");
@@ -295,21 +356,23 @@ test("a changed field changes the command line and the numbers, the program's ow
 test("a copied link opens the same form, command line and numbers; the values are kept", async () => {
   let link;
   let shown;
-  await WithPage("kit/kit_demo.html", async (session) => {
-    await Settled(session, "dof");
-    await session.page.click(".kit-nav button[data-form=stack]");
+  await WithPage("index.html", async (session) => {
+    await session.page.click("#parts button[data-part=stack]");
     await Settled(session, "stack");
     await Enter(session, "F-number", "11");
     await Choose(session, "Sensor", "aps-c");
     shown = await Settled(session, "stack");
     link = await session.page.evaluate(() => location.href);
     // Kept in the browser's storage: a visit without the link finds the last values.
-    await session.page.goto(server.url + "kit/kit_demo.html");
-    await session.page.click(".kit-nav button[data-form=stack]");
+    await session.page.goto(server.url + "index.html");
+    await session.page.click("#parts button[data-part=stack]");
     assert.equal((await Settled(session, "stack")).command, shown.command);
     const kept = await session.page.$eval(".kit-form[data-form=stack] .kit-kept",
                                           (note) => note.textContent);
     assert.match(kept, /kept in this browser's storage/);
+    // And beside what it says of the printouts.
+    assert.match(await session.page.$eval("#keeping", (note) => note.textContent),
+                 /printouts .* and the last values of the kit's forms; the page keeps nothing else/);
   });
   assert.equal(shown.command, "lumivant stack 100 11 0.5 1 --unit m --sensor aps-c");
   // Another browser context: nothing stored, the link alone.
@@ -327,13 +390,13 @@ test("a refused value shows the program's message beside its field, and no resul
     { form: "dof",   label: "Focal length (mm)",        value: "x",     field: "Focal length (mm)" },
     { form: "dof",   label: "Circle of confusion (mm)", value: "0.03",  field: "Sensor" },
     { form: "dof",   label: "Widest f-number",          value: "30",    field: "Widest f-number" },
-    { form: "stack", label: "Near limit",               value: "0.001", field: null },
+    { form: "stack", label: "Near limit",               value: "0.001", field: "Near limit" },
     { form: "chart", label: "Film speed (ASA) of the guide number", value: "-1", field: "Film speed (ASA) of the guide number" },
     { form: "card",  label: "Distances",                value: "",      field: "Distances" },
   ];
   // clang-format on
   for (const c of cases) {
-    await WithPage("kit/kit_demo.html#" + c.form, async (session) => {
+    await WithPage("index.html#" + c.form, async (session) => {
       const before = await Settled(session, c.form);
       assert.equal(before.state, "shown", c.form);
       const original = await session.page.evaluate((wanted) => {
@@ -359,7 +422,7 @@ test("a refused value shows the program's message beside its field, and no resul
 });
 
 test("downloads hold what run() gives for the words, in each format", async () => {
-  await WithPage("kit/kit_demo.html#card", async (session) => {
+  await WithPage("index.html#card", async (session) => {
     const shown = await Settled(session, "card");
     await session.page.evaluate(() => {
       window.downloaded = [];
@@ -409,7 +472,7 @@ test("the lens card prints alone on one page of its paper, landscape", async () 
     { paper: "letter", size: { width: 792, height: 612 } },  // 11 x 8.5 in
   ];
   // clang-format on
-  await WithPage("kit/kit_demo.html#card", async (session) => {
+  await WithPage("index.html#card", async (session) => {
     await Settled(session, "card");
     await session.page.evaluate(() => {
       window.printed = 0;
@@ -441,10 +504,11 @@ test("the lens card prints alone on one page of its paper, landscape", async () 
 });
 
 test("on a phone 390 px wide every form fits without sideways scrolling", async () => {
-  await WithPage("kit/kit_demo.html", async (session) => {
+  await WithPage("index.html", async (session) => {
     await session.page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
-    for (const { name } of await session.page.evaluate(() => window.lumivantKit.forms)) {
-      await session.page.click(`.kit-nav button[data-form=${name}]`);
+    for (const name of await session.page.$$eval("#parts button", (buttons) =>
+        buttons.map((button) => button.dataset.part).filter((part) => part !== "console"))) {
+      await session.page.click(`#parts button[data-part=${name}]`);
       await Settled(session, name);
       const layout = await session.page.evaluate((form) => {
         const section = document.querySelector(`.kit-form[data-form="${form}"]`);
@@ -462,28 +526,113 @@ test("on a phone 390 px wide every form fits without sideways scrolling", async 
 
 // --- The console beside the kit ----------------------------------------------------------
 
+// The parts' buttons, by their names, and the address of the part shown.
+async function PartsShown(session) {
+  return session.page.evaluate(() => ({
+    buttons: [...document.querySelectorAll("#parts button")].map((button) => button.textContent),
+    current: document.querySelector("#parts button[aria-current=page]")?.textContent ?? null,
+    consoleShown: !document.getElementById("console-part").hidden,
+    kitShown: !document.getElementById("kit-part").hidden,
+    hash: location.hash,
+  }));
+}
+
+const kPartNames = ["Console", "Depth of field", "Required aperture", "Focus stack", "Lens card",
+                    "Background blur", "Flash", "Guide-number chart"];
+
+test("the console is the first part; the kit's files come when a form is first shown", async () => {
+  await WithPage("index.html", async (session) => {
+    await session.toMainMenu();
+    assert.deepEqual(await PartsShown(session), {
+      buttons: kPartNames, current: "Console", consoleShown: true, kitShown: false, hash: "" });
+    const kitRequests = () => session.requests.filter((url) => url.includes("/kit/"));
+    assert.deepEqual(kitRequests(), []);
+    // The forms' titles are the buttons' names.
+    await session.page.click("#parts button[data-part=card]");
+    await Settled(session, "card");
+    assert.deepEqual(
+        await session.page.$$eval(".kit-form h2", (headings) => headings.map((h) => h.textContent)),
+        kPartNames.slice(1));
+    assert.deepEqual(kitRequests().map((url) => url.slice(server.url.length)).sort(),
+                     ["kit/kit.css", "kit/kit_forms.js", "kit/kit_run.js", "kit/lumivant_kit.js"]);
+    const shown = await PartsShown(session);
+    assert.deepEqual([shown.current, shown.consoleShown, shown.kitShown],
+                     ["Lens card", false, true]);
+    assert.match(shown.hash, /^#card\?focal=50&/);
+    // Back at the console: its address is the page's own, and a link to #console is it too.
+    await session.page.click("#parts button[data-part=console]");
+    assert.deepEqual(await PartsShown(session), {
+      buttons: kPartNames, current: "Console", consoleShown: true, kitShown: false, hash: "" });
+    await session.page.evaluate(() => {
+      location.hash = "#flash";
+    });
+    await Settled(session, "flash");
+    await session.page.evaluate(() => {
+      location.hash = "#console";
+    });
+    await session.page.waitForFunction(() => !document.getElementById("console-part").hidden);
+    assert.equal((await PartsShown(session)).current, "Console");
+    assert.equal(await session.page.evaluate(() => document.activeElement.id), "keys");
+  });
+});
+
+test("a console first hidden behind a linked form shows its title picture at its full size", async () => {
+  const pictureSize = (session) => session.page.$eval("#picture", (canvas) =>
+      [canvas.style.width, canvas.style.height]);
+  let full;
+  await WithPage("index.html", async (session) => {
+    await session.until(() => window.lumivant && window.lumivant.mode() === "graphics");
+    full = await pictureSize(session);
+  });
+  await WithPage("index.html#dof", async (session) => {
+    await Settled(session, "dof");
+    await session.until(() => window.lumivant && window.lumivant.mode() === "graphics");
+    await session.page.click("#parts button[data-part=console]");
+    await session.page.waitForFunction((width) =>
+        document.getElementById("picture").style.width === width, { timeout: kWait }, full[0]);
+    assert.deepEqual(await pictureSize(session), full);
+  });
+  assert.notEqual(full[0], "320px");
+});
+
 test("a console waiting at a prompt is the same after 20 kit runs, and goes on to its chart", async () => {
   const expected = ExpectedScreens();
-  // The console's own page with the kit's entry beside it.
-  const before = async (page) => {
-    await page.setRequestInterception(true);
-    page.on("request", async (request) => {
-      if (!request.url().endsWith("/index.html")) return request.continue();
-      const html = (await (await fetch(request.url())).text())
-          .replace('<script src="console.js">', '<script src="kit/kit_run.js"></script>\n<script src="console.js">');
-      return request.respond({ status: 200, contentType: "text/html", body: html });
-    });
-  };
   await WithPage("index.html", async (session) => {
     await session.toMainMenu();
     await session.type("d5");
     await session.untilText("Enter Focal Length");
     const rows = await session.rows();
     const cursor = await session.cursor();
-    for (let i = 0; i < 20; ++i) {
+    // Every run the kit makes, counted from the first, which loads its entry.
+    assert.deepEqual(await Run(session, ["help"]), Native(["help"]));
+    await session.page.evaluate(() => {
+      window.kitRuns = 1;
+      const run = window.lumivantKit.run;
+      window.lumivantKit.run = (argv) => {
+        ++window.kitRuns;
+        return run(argv);
+      };
+    });
+    // Through the forms, and keys typed on no control of a form, which are not the console's.
+    for (const [form, label, value] of [["dof", "Distance", "4"], ["stack", "Near limit", "0.4"],
+                                        ["card", "Distances", "1 2"], ["dof", "Distance", "5"],
+                                        ["flash", "Guide number", "56"]]) {
+      await session.page.click(`#parts button[data-part=${form}]`);
+      await Settled(session, form);
+      await Enter(session, label, value);
+      await Settled(session, form);
+    }
+    await session.page.click(".kit-form:not([hidden]) h2");
+    await session.type("9\r");
+    // Through the page's hook.
+    const runs = () => session.page.evaluate(() => window.kitRuns);
+    assert.ok(await runs() > 10);
+    for (let i = 0; (await runs()) < 20; ++i) {
       const argv = kLines[i % kLines.length];
       assert.deepEqual(await Run(session, argv), Native(argv));
     }
+    assert.deepEqual(await session.rows(), rows);
+    await session.page.click("#parts button[data-part=console]");
     assert.deepEqual(await session.rows(), rows);
     assert.deepEqual(await session.cursor(), cursor);
     await session.type("0\r1.8\r22\r120\r");
@@ -494,5 +643,5 @@ test("a console waiting at a prompt is the same after 20 kit runs, and goes on t
                                           expected.workedRowsInches.length),
                      [...expected.workedHeading, ...expected.workedRowsInches]);
     assert.deepEqual(await session.printouts(), []);
-  }, { before });
+  });
 });

@@ -22,7 +22,9 @@ export const kWait = 15000;
 export async function Serve(folder = kSite) {
   const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
                                    "--directory", folder],
-                       { stdio: ["ignore", "pipe", "pipe"] });
+                       // Its log of every request goes nowhere: a pipe nobody reads would
+                       // fill and stop the server in the middle of the tests.
+                       { stdio: ["ignore", "pipe", "ignore"] });
   const port = await new Promise((resolve, reject) => {
     let said = "";
     server.stdout.on("data", (data) => {

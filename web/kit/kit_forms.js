@@ -4,7 +4,7 @@
 // the program's own message beside the field it refuses. It needs a container and run(), and
 // nothing else of the page.
 //
-//   const kit = lumivantKit.mountKit(container, { run, storage, fragment, nav, form });
+//   const kit = lumivantKit.mountKit(container, { run, storage, fragment, form, parameters });
 "use strict";
 
 (() => {
@@ -33,6 +33,9 @@
                         names: [] };
   const thinField = { key: "thin", label: "Thin-lens model", kind: "check", start: false,
                       names: [] };
+  const diffractionField = { key: "diffraction", label: "Diffraction", kind: "check",
+                             start: false, names: [],
+                             hint: "the Airy disc against the circle of confusion" };
 
   function unitWords(values) {
     return ["--unit", values.unit];
@@ -52,6 +55,11 @@
     return words;
   }
 
+  function flagWords(values, ...names) {
+    const flags = { marked: "--marked", thin: "--thin-lens", diffraction: "--diffraction" };
+    return names.filter((name) => values[name]).map((name) => flags[name]);
+  }
+
   // Each form: its name (the subcommand's), its title, its fields with their starting values,
   // the words its values make, and whether the subcommand draws a picture.
   const kForms = [
@@ -61,18 +69,21 @@
                number("widest", "Widest f-number", "1.8", ["WIDEST"]),
                number("smallest", "Smallest f-number", "22", ["SMALLEST"]),
                number("distance", "Distance", "3", ["DISTANCE"]),
-               unitField, sensorField, circleField, stopsField, markedField, thinField],
+               unitField, sensorField, circleField, stopsField, markedField, thinField,
+               diffractionField],
       words: (v) => ["dof", v.focal, v.widest, v.smallest, v.distance, ...unitWords(v),
-                     ...circleWords(v), ...chartWords(v)],
+                     ...circleWords(v), ...chartWords(v), ...flagWords(v, "diffraction")],
     },
     {
       name: "aperture", title: "Required aperture", picture: false,
       fields: [number("focal", "Focal length (mm)", "50", ["FOCAL"]),
                number("near", "Near limit", "1.5", ["NEAR"]),
                number("far", "Far limit", "3", ["FAR"]),
-               unitField, sensorField, circleField, thinField],
+               unitField, sensorField, circleField,
+               { ...markedField, hint: "the marked third stop to set" }, thinField,
+               diffractionField],
       words: (v) => ["aperture", v.focal, v.near, v.far, ...unitWords(v), ...circleWords(v),
-                     ...(v.thin ? ["--thin-lens"] : [])],
+                     ...flagWords(v, "marked", "thin", "diffraction")],
     },
     {
       name: "stack", title: "Focus stack", picture: true,
@@ -81,9 +92,14 @@
                number("near", "Near limit", "0.5", ["NEAR"]),
                { ...number("far", "Far limit", "1", ["FAR"]), optional: true,
                  hint: "empty for infinity" },
-               unitField, sensorField, circleField],
+               unitField, sensorField, circleField,
+               { key: "overlap", label: "Overlap (%)", kind: "number", start: "", optional: true,
+                 names: ["--overlap"], hint: "of each zone's depth, 0 to 90; empty for none" },
+               diffractionField],
       words: (v) => ["stack", v.focal, v.fnumber, v.near, ...(v.far === "" ? [] : [v.far]),
-                     ...unitWords(v), ...circleWords(v)],
+                     ...unitWords(v), ...circleWords(v),
+                     ...(v.overlap === "" ? [] : ["--overlap", v.overlap]),
+                     ...flagWords(v, "diffraction")],
     },
     {
       name: "card", title: "Lens card", picture: true, printable: true,
@@ -93,12 +109,26 @@
                { key: "distances", label: "Distances", kind: "list", start: "1 2 3 5 10",
                  names: ["DISTANCE", "expects", "at most"], hint: "one to 20, apart by spaces" },
                unitField, sensorField, circleField, stopsField, markedField, thinField,
+               diffractionField,
                { key: "paper", label: "Paper", kind: "select", start: "a4", choices: kPapers,
                  names: ["--paper", "unknown paper"] }],
       words: (v) => ["card", v.focal, v.widest, v.smallest, ...listWords(v.distances),
-                     ...unitWords(v), ...circleWords(v), ...chartWords(v)],
+                     ...unitWords(v), ...circleWords(v), ...chartWords(v),
+                     ...flagWords(v, "diffraction")],
       // The paper is the picture's alone.
       pictureWords: (v) => ["--paper", v.paper],
+    },
+    {
+      name: "blur", title: "Background blur", picture: false,
+      fields: [number("focal", "Focal length (mm)", "85", ["FOCAL"]),
+               number("fnumber", "F-number", "1.8", ["F-NUMBER"]),
+               number("subject", "Subject distance", "2", ["SUBJECT"]),
+               { ...number("background", "Background distance", "10", ["BACKGROUND"]),
+                 optional: true, hint: "empty for infinity" },
+               unitField, sensorField, circleField],
+      words: (v) => ["blur", v.focal, v.fnumber, v.subject,
+                     ...(v.background === "" ? [] : [v.background]), ...unitWords(v),
+                     ...circleWords(v)],
     },
     {
       name: "flash", title: "Flash", picture: false,
@@ -239,7 +269,18 @@
     focal_length: "Focal length", guide_number: "Guide number", film_speed: "Film speed (ASA)",
     light_value: "Light value", correct_guide_number: "Guide number at the table's speed",
     table_film_speed: "Film speed (ASA) of the table", description: "Description", row: "Row",
+    f_number: "F-number", overlap_percent: "Overlap (%)", step: "Step",
+    airy_disc_mm: "Airy disc (mm)", diffraction_limited: "Diffraction-limited",
+    set_f_number: "F-number to set", best_f_number: "F-number of least blur",
+    best_blur_mm: "Least blur (mm)", subject_distance: "Subject distance",
+    background_distance: "Background distance", blur_mm: "Blur disc (mm)",
+    blur_in_cocs: "Blur in circles of confusion", frame_percent: "Share of the frame (%)",
   };
+
+  // Where the CSV leaves a distance empty, it is infinity.
+  const kInfiniteWhenEmpty = new Set(["far_limit", "background_distance"]);
+  const shownValue = (name, value) =>
+      (value === "" && kInfiniteWhenEmpty.has(name) ? "infinity" : value);
 
   function columnName(name) {
     if (kColumnNames[name]) return kColumnNames[name];
@@ -278,51 +319,95 @@
 
   // The CSV as a table. One line is shown as a table of its fields, a name and a value a row;
   // of more lines, a column with one value in every line is said once above the table, so
-  // that the table keeps to what changes from line to line.
-  function resultTable(csv, caption) {
+  // that the table keeps to what changes from line to line. The layout first: the table's
+  // shape (its columns, which are constant, the count of lines) and its values in the order of
+  // its cells, so that a table of the same shape as the one shown changes only what differs.
+  function tableLayout(csv) {
     const [header, ...rows] = parseCsv(csv);
-    const fragment = document.createDocumentFragment();
-    if (!header) return fragment;
-    const table = element("table", { className: "kit-table" });
-    table.append(element("caption", { text: caption }));
-    const body = element("tbody");
+    if (!header) return { header: null, shape: "", values: [] };
+    const values = [];
     if (rows.length === 1) {
-      header.forEach((name, column) => {
-        body.append(element("tr", {}, [element("th", { scope: "row", text: columnName(name) }),
-                                       element("td", { text: rows[0][column] })]));
-      });
-      table.append(body);
-      fragment.append(element("div", { className: "kit-table-scroll", tabindex: "0",
-                                       role: "region", "aria-label": caption }, [table]));
-      return fragment;
+      header.forEach((name, column) => values.push(shownValue(name, rows[0][column])));
+      return { header, rows, constant: null, shape: header.join() + "|1", values };
     }
     const constant = header.map((_, column) => rows.length > 1 &&
                                 rows.every((row) => row[column] === rows[0][column]));
-    const summary = element("dl", { className: "kit-summary" });
     header.forEach((name, column) => {
-      if (!constant[column] || rows[0][column] === "") return;
-      summary.append(element("div", {}, [element("dt", { text: columnName(name) }),
-                                         element("dd", { text: rows[0][column] })]));
+      if (constant[column] && rows[0][column] !== "") values.push(rows[0][column]);
     });
-    if (summary.childElementCount > 0) fragment.append(summary);
-    const head = element("tr");
-    header.forEach((name, column) => {
-      if (!constant[column]) head.append(element("th", { scope: "col", text: columnName(name) }));
-    });
-    table.append(element("thead", {}, [head]));
     for (const row of rows) {
-      const line = element("tr");
       row.forEach((value, column) => {
-        if (constant[column]) return;
-        line.append(element("td", { text: value === "" && header[column] === "far_limit"
-                                            ? "infinity" : value }));
+        if (!constant[column]) values.push(shownValue(header[column], value));
       });
-      body.append(line);
+    }
+    const kinds = header.map((_, column) =>
+        (constant[column] ? (rows[0][column] === "" ? "e" : "c") : "v")).join("");
+    return { header, rows, constant, shape: header.join() + "|" + rows.length + "|" + kinds,
+             values };
+  }
+
+  // The layout's elements, and its cells in the order of its values.
+  function buildTable(layout, caption) {
+    const fragment = document.createDocumentFragment();
+    const cells = [];
+    if (!layout.header) return { fragment, cells };
+    const { header, rows, constant, values } = layout;
+    const cell = (tag) => {
+      const made = element(tag, { text: values[cells.length] });
+      cells.push(made);
+      return made;
+    };
+    const table = element("table", { className: "kit-table" });
+    table.append(element("caption", { text: caption }));
+    const body = element("tbody");
+    if (constant === null) {
+      header.forEach((name) => {
+        body.append(element("tr", {}, [element("th", { scope: "row", text: columnName(name) }),
+                                       cell("td")]));
+      });
+    } else {
+      const summary = element("dl", { className: "kit-summary" });
+      header.forEach((name, column) => {
+        if (!constant[column] || rows[0][column] === "") return;
+        summary.append(element("div", {}, [element("dt", { text: columnName(name) }),
+                                           cell("dd")]));
+      });
+      if (summary.childElementCount > 0) fragment.append(summary);
+      const head = element("tr");
+      header.forEach((name, column) => {
+        if (!constant[column]) head.append(element("th", { scope: "col", text: columnName(name) }));
+      });
+      table.append(element("thead", {}, [head]));
+      for (const row of rows) {
+        const line = element("tr");
+        row.forEach((_, column) => {
+          if (!constant[column]) line.append(cell("td"));
+        });
+        body.append(line);
+      }
     }
     table.append(body);
     fragment.append(element("div", { className: "kit-table-scroll", tabindex: "0",
                                      role: "region", "aria-label": caption }, [table]));
-    return fragment;
+    return { fragment, cells };
+  }
+
+  // Shows the CSV's table in `holder`: where the table shown has the same shape, only the
+  // cells whose values differ are written (a field's change is then a few texts, not a new
+  // table to build and lay out).
+  function showTable(holder, csv, caption) {
+    const layout = tableLayout(csv);
+    const shown = holder.shownTable;
+    if (shown && shown.shape === layout.shape && holder.firstChild) {
+      layout.values.forEach((value, index) => {
+        if (shown.values[index] !== value) shown.cells[index].textContent = value;
+      });
+      shown.values = layout.values;
+      return;
+    }
+    const built = buildTable(layout, caption);
+    holder.replaceChildren(built.fragment);
+    holder.shownTable = { shape: layout.shape, values: layout.values, cells: built.cells };
   }
 
   function pictureOf(svg) {
@@ -404,9 +489,11 @@
       }
       this.result = element("div", { className: "kit-result" }, [
         this.table, this.picture, this.printout, this.actions]);
-      const kept = element("p", { className: "kit-kept", text:
-          "The last values of each form are kept in this browser's storage, and nothing else; " +
-          "the address holds them too, to be copied." });
+      const kept = element("p", { className: "kit-kept", text: this.options.storage
+          ? "The last values of each form are kept in this browser's storage, as the " +
+            "printouts are; the address holds them too, to be copied."
+          : "This browser keeps nothing for the page: the values go when it closes; the " +
+            "address holds them, to be copied." });
       section.append(heading, fields, commandLine, this.refusal, this.result, kept);
       return section;
     }
@@ -424,8 +511,9 @@
           box.checked = value;
         };
         entry.control = box;
-        row = element("div", { className: "kit-field kit-check" }, [
-          box, element("label", { for: id, text: field.label }), message]);
+        const parts = [box, element("label", { for: id, text: field.label })];
+        if (field.hint) parts.push(element("span", { className: "kit-hint", text: field.hint }));
+        row = element("div", { className: "kit-field kit-check" }, [...parts, message]);
       } else if (field.kind === "units") {
         row = this.buildUnits(field, entry, message);
       } else {
@@ -586,7 +674,7 @@
           return;
         }
         this.clearRefusal();
-        this.table.replaceChildren(resultTable(csv.stdout, this.form.title));
+        showTable(this.table, csv.stdout, this.form.title);
         this.result.hidden = false;
         this.element.dataset.state = "table";
         if (this.form.picture) {
@@ -625,6 +713,7 @@
       this.clearRefusal();
       this.result.hidden = true;
       this.table.replaceChildren();
+      this.table.shownTable = null;
       this.picture.replaceChildren();
       this.printoutText.textContent = "";
       const message = messageOf(stderr);
@@ -725,10 +814,8 @@
       run: options.run || kit.run,
       storage: options.storage === undefined ? safeLocalStorage() : options.storage,
       fragment: options.fragment !== false,
-      nav: options.nav !== false,
     };
     const root = element("div", { className: "kit" });
-    const nav = element("nav", { className: "kit-nav", "aria-label": "The kit's forms" });
     const forms = new Map();
     let shown = null;
 
@@ -742,12 +829,7 @@
       made.element.hidden = true;
       forms.set(form.name, made);
       root.append(made.element);
-      const button = element("button", { type: "button", "data-form": form.name,
-                                         text: form.title });
-      button.addEventListener("click", () => controller.show(form.name));
-      nav.append(button);
     }
-    if (settings.nav) root.prepend(nav);
     container.append(root);
 
     function writeFragment(form) {
@@ -767,17 +849,15 @@
 
     const controller = {
       forms: kit.forms,
-      // Shows the form `name` ("dof", "aperture", "stack", "card", "flash", "chart") and
-      // computes its result; gives a Promise of the result shown.
+      // Shows the form `name` ("dof", "aperture", "stack", "card", "blur", "flash", "chart"),
+      // with the values of `parameters` (as in the address) where given, and computes its
+      // result; gives a Promise of the result shown.
       async show(name, parameters = null) {
         const form = forms.get(name);
         if (!form) throw new Error("no form " + name);
         if (parameters) form.setValues(parametersToValues(form.form, parameters, form.values));
         shown = form;
         for (const other of forms.values()) other.element.hidden = other !== form;
-        for (const button of nav.children) {
-          button.setAttribute("aria-pressed", String(button.dataset.form === name));
-        }
         if (settings.fragment) writeFragment(form);
         try {
           await listSensors();
@@ -787,13 +867,19 @@
         }
         await form.compute();
       },
+      // No form shown (the page shows another of its parts): the address is no longer the
+      // kit's to write.
+      hide() {
+        shown = null;
+        for (const form of forms.values()) form.element.hidden = true;
+      },
       shown: () => (shown ? shown.form.name : null),
       // The words of the form shown, after "lumivant".
       words: () => (shown ? shown.words() : null),
       // The address's fragment for the form shown.
       fragment: () => (shown ? "#" + shown.form.name + "?" +
                                valuesToParameters(shown.form, shown.values) : ""),
-      // Opens what a fragment names; false when it names no form.
+      // Opens what a fragment names ("#stack?focal=100..."); false when it names no form.
       open(hash) {
         const parsed = kit.parseFragment(hash);
         if (!parsed) return false;
@@ -801,16 +887,11 @@
         return true;
       },
       unmount() {
-        window.removeEventListener("hashchange", onHash);
         root.remove();
       },
     };
 
-    const onHash = () => controller.open(location.hash);
-    if (settings.fragment) window.addEventListener("hashchange", onHash);
-    const first = settings.fragment && kit.parseFragment(location.hash);
-    if (first) controller.show(first.form, first.parameters);
-    else controller.show(options.form || "dof");
+    if (options.form) controller.show(options.form, options.parameters || null);
     return controller;
   };
 

@@ -4,6 +4,7 @@
 
 // The page's parts: the console and whatever stands beside it, each a section of the main area
 // with a button of its own in the header's navigation, shown once there is more than one.
+// Parts may share a section (the kit's forms stand in one), which is shown for any of them.
 export class Parts {
   constructor(nav, area) {
     this.nav = nav;
@@ -16,20 +17,21 @@ export class Parts {
     const button = document.createElement("button");
     button.type = "button";
     button.textContent = label;
+    button.dataset.part = id;
     button.addEventListener("click", () => this.show(id));
     this.nav.append(button);
     if (!this.area.contains(element)) this.area.append(element);
     this.parts.set(id, { button, element });
     this.nav.hidden = this.parts.size < 2;
     if (this.parts.size === 1) this.show(id);
-    else element.hidden = true;
+    else element.hidden = this.parts.get(this.current).element !== element;
   }
 
   show(id) {
+    const section = this.parts.get(id).element;
     for (const [name, part] of this.parts) {
-      const shown = name === id;
-      part.element.hidden = !shown;
-      if (shown) part.button.setAttribute("aria-current", "page");
+      part.element.hidden = part.element !== section;
+      if (name === id) part.button.setAttribute("aria-current", "page");
       else part.button.removeAttribute("aria-current");
     }
     this.current = id;

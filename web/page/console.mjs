@@ -4,6 +4,7 @@
 
 import { KeepSiteOffline, Parts } from "./app_shell.mjs";
 import { KeyQueue } from "./key_queue.mjs";
+import { KitParts } from "./kit_parts.mjs";
 import { KeysIn } from "./keys_in.mjs";
 import { Printouts } from "./printouts.mjs";
 import { ScreenView } from "./screen_view.mjs";
@@ -14,6 +15,8 @@ const byId = (id) => document.getElementById(id);
 
 const parts = new Parts(byId("parts"), byId("parts-area"));
 parts.add("console", "Console", byId("console-part"));
+// The kit's forms beside it, loaded when first shown.
+const kit = new KitParts(parts, byId("kit-part"));
 
 const view = new ScreenView({
   view: byId("console-view"), console: byId("console"), screen: byId("screen"),
@@ -122,11 +125,19 @@ function StartProgram() {
 }
 byId("again").addEventListener("click", StartProgram);
 
+// Back at the console, the keys are its own again.
+parts.area.addEventListener("part-shown", (event) => {
+  if (event.detail === "console") keysIn.focus();
+});
+// A copied link opens the part it names.
+kit.follow(location.hash);
+
 byId("copy-screen").addEventListener("click", () => {
   CopyText(WithoutTrailingBlanks(view.rows().join("\n")));
 });
 
-// For tests and the curious: the console as shown, and the parts of the page.
+// For tests and the curious: the console as shown, the parts of the page, and the kit's
+// command lines.
 window.lumivant = {
   rows: () => view.rows(),
   cursor: () => ({ ...view.cursor }),
@@ -135,6 +146,7 @@ window.lumivant = {
   printouts: () => (printouts === null ? [] : printouts.all()),
   ended: () => endStatus,
   parts,
+  run: (argv) => kit.run(argv),
 };
 
 // The program is loaded once the keys are already being kept.

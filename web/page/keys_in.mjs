@@ -108,8 +108,9 @@ export class KeysIn {
   }
 
   // Whether a key press on `target` is the console's: in the console, or on no control at all
-  // (after a click on the page's margin).
+  // (after a click on the page's margin) while the console is the part shown.
   isConsoleTarget(target) {
+    if (this.elements.console.closest("[hidden]") !== null) return false;
     return target === this.elements.keys || target === document.body ||
            target === document.documentElement || this.elements.console.contains(target);
   }

@@ -44,7 +44,8 @@ export class Printouts {
       for (const printout of this.printouts) printout.element.classList.remove("to-print");
     });
     this.elements.keeping.textContent = store.keeps
-        ? "This browser keeps your printouts until you clear them; the page keeps nothing else."
+        ? "This browser keeps your printouts until you clear them, and the last values of the " +
+          "kit's forms; the page keeps nothing else."
         : "This browser keeps nothing for the page: the printouts go when it closes.";
     this.update();
   }

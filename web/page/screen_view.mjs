@@ -46,7 +46,11 @@ export class ScreenView {
     });
     // Whether the console is wider than its view, learnt when the sizes change rather than at
     // each key, which then costs no layout.
-    new ResizeObserver(() => this.measure()).observe(elements.view);
+    // The title picture drawn while another part was shown is scaled once the console is.
+    new ResizeObserver(() => {
+      this.measure();
+      if (this.picture !== null) this.scalePicture();
+    }).observe(elements.view);
   }
 
   // What the program tells at its start: each cell code's character, the picture's colours and
