@@ -394,13 +394,20 @@
 
   // Shows the CSV's table in `holder`: where the table shown has the same shape, only the
   // cells whose values differ are written (a field's change is then a few texts, not a new
-  // table to build and lay out).
+  // table to build and lay out), each into the text the cell already holds where it holds one
+  // (a change of characters, not a new node in place of the old).
   function showTable(holder, csv, caption) {
     const layout = tableLayout(csv);
     const shown = holder.shownTable;
     if (shown && shown.shape === layout.shape && holder.firstChild) {
       layout.values.forEach((value, index) => {
-        if (shown.values[index] !== value) shown.cells[index].textContent = value;
+        if (shown.values[index] === value) return;
+        const cell = shown.cells[index];
+        const text = cell.firstChild;
+        if (text !== null && text === cell.lastChild && text.nodeType === Node.TEXT_NODE &&
+            value !== "") {
+          text.data = value;
+        } else cell.textContent = value;
       });
       shown.values = layout.values;
       return;
