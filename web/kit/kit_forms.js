@@ -417,6 +417,18 @@
     holder.shownTable = { shape: layout.shape, values: layout.values, cells: built.cells };
   }
 
+  // Once the page has drawn its next frame; at once where it draws none (a page in the
+  // background), which leaves nothing to wait for.
+  function afterPaint() {
+    return new Promise((resolve) => {
+      if (document.visibilityState !== "visible") {
+        resolve();
+        return;
+      }
+      requestAnimationFrame(() => setTimeout(resolve, 0));
+    });
+  }
+
   function pictureOf(svg) {
     const parsed = new DOMParser().parseFromString(svg, "image/svg+xml");
     const picture = document.importNode(parsed.documentElement, true);
@@ -684,6 +696,12 @@
         showTable(this.table, csv.stdout, this.form.title);
         this.result.hidden = false;
         this.element.dataset.state = "table";
+        // The picture, the printout and the values kept wait until the table is on the
+        // screen: a frame is not held back by what is not yet to be seen. Until then the
+        // picture shown is the last one, and says that a new one is coming.
+        if (this.form.picture) this.picture.setAttribute("aria-busy", "true");
+        await afterPaint();
+        if (generation !== this.generation) return;
         if (this.form.picture) {
           const svg = await run(this.pictureWords());
           if (generation !== this.generation) return;
@@ -695,6 +713,7 @@
           }
           this.picture.replaceChildren(pictureOf(svg.stdout), element("code", {
             className: "kit-command", text: kit.commandText(this.pictureWords()) }));
+          this.picture.removeAttribute("aria-busy");
         }
         this.picture.hidden = !this.form.picture;
         await this.refreshPrintout(generation);
@@ -722,6 +741,7 @@
       this.table.replaceChildren();
       this.table.shownTable = null;
       this.picture.replaceChildren();
+      this.picture.removeAttribute("aria-busy");
       this.printoutText.textContent = "";
       const message = messageOf(stderr);
       const entry = this.fieldOf(message);
