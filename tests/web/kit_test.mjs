@@ -354,6 +354,48 @@ test("a changed field changes the command line and the numbers, the program's ow
   });
 });
 
+test("a frame of its own size: its sides shown only when chosen, the words --sensor WxH", async () => {
+  await WithPage("index.html", async (session) => {
+    const sides = () => session.page.$$eval(".kit-form[data-form=dof] label", (labels) =>
+        labels.filter((label) => label.textContent.startsWith("Frame ") &&
+                                 label.offsetParent !== null).map((label) => label.textContent));
+    await session.page.click("#parts button[data-part=dof]");
+    await Settled(session, "dof");
+    assert.deepEqual(await sides(), []);
+    await Choose(session, "Sensor", "frame");
+    let shown = await Settled(session, "dof");
+    assert.deepEqual(await sides(), ["Frame width (mm)", "Frame height (mm)"]);
+    assert.equal(shown.command, "lumivant dof 50 1.8 22 3 --unit m --sensor 36x24 --stops 3 --marked");
+    await Enter(session, "Frame width (mm)", "23.5");
+    await Enter(session, "Frame height (mm)", "15.6");
+    shown = await Settled(session, "dof");
+    assert.equal(shown.command,
+                 "lumivant dof 50 1.8 22 3 --unit m --sensor 23.5x15.6 --stops 3 --marked");
+    assert.deepEqual(shown.cells, NativeCells(WordsOf(shown.command)));
+    // The address holds the frame, and a copied link opens it again.
+    const hash = await session.page.evaluate(() => location.hash);
+    assert.match(hash, /sensor=frame&frameWidth=23\.5&frameHeight=15\.6/);
+    // A side the program refuses: its message beside the sensor.
+    await Enter(session, "Frame height (mm)", "0");
+    shown = await Settled(session, "dof");
+    assert.equal(shown.state, "refused");
+    assert.deepEqual(shown.messages, [{ field: "Sensor", text: Native([...WordsOf(shown.command)])
+                                            .stderr.split("\nusage:")[0] }]);
+    // A named sensor again: no sides, and none in the address.
+    await Choose(session, "Sensor", "aps-c");
+    shown = await Settled(session, "dof");
+    assert.deepEqual(await sides(), []);
+    assert.equal(shown.command, "lumivant dof 50 1.8 22 3 --unit m --sensor aps-c --stops 3 --marked");
+    assert.doesNotMatch(await session.page.evaluate(() => location.hash), /frame/);
+  });
+  await WithPage("index.html#dof?focal=50&widest=1.8&smallest=22&distance=3&unit=m&sensor=frame" +
+                 "&frameWidth=23.5&frameHeight=15.6&coc=&stops=3&marked=1&thin=0", async (session) => {
+    const shown = await Settled(session, "dof");
+    assert.equal(shown.command,
+                 "lumivant dof 50 1.8 22 3 --unit m --sensor 23.5x15.6 --stops 3 --marked");
+  });
+});
+
 test("a changed field's table comes first, its picture after the next frame, marked as coming", async () => {
   await WithPage("index.html", async (session) => {
     await session.page.click("#parts button[data-part=dof]");
