@@ -237,7 +237,8 @@ web-test-deps: web-deps
 # The native build holds the program the page is compared with and the two programs that write
 # what the page must show (tests/web/*_screens.cpp).
 web-test: web web-test-deps build
-	CHROMIUM="$(CHROMIUM)" node --test tests/web/page_test.mjs tests/web/app_test.mjs tests/web/kit_test.mjs
+	CHROMIUM="$(CHROMIUM)" node --test tests/web/page_test.mjs tests/web/app_test.mjs tests/web/kit_test.mjs \
+	  tests/web/embed_test.mjs
 
 # The page's figures: what it loads, its start and a key's way to the screen against pages of the
 # same toolchain, and the processor time of an idle page; the kit's size, the whole site's, and a

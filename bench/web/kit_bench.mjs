@@ -4,7 +4,9 @@
 //    third stops and for a stack of 30 frames, against a page that echoes a key into a <pre>
 //    (the console's measure, which takes the key from the browser before any editing), and
 //    against one whose text field the browser edits as it edits the form's, before the page
-//    shows the field's value in a <pre> (like for like: the form's fields are real fields).
+//    shows the field's value in a <pre> (like for like: the form's fields are real fields);
+//    and for each, when a task posted at the table's change runs (what is left of the work
+//    that change started before the page can do anything else).
 
 import fs from "node:fs";
 import path from "node:path";
@@ -37,8 +39,11 @@ function SiteFiles(folder, under = "") {
 // From a digit's key event to the change that shows its answer: a form's new table in place
 // (its state "table", or "shown" at once where it draws no picture), or the echo page's
 // changed text.
+// Beside it, when a task posted at that change runs: what the page still does after the change
+// before anything else can run, the drawing of a frame included where one falls due first.
 function RecomputeProbe() {
   window.latencies = [];
+  window.free = [];
   let pressed = null;
   window.addEventListener("keydown", (event) => {
     if (/^[0-9]$/.test(event.key)) pressed = event.timeStamp;
@@ -47,7 +52,9 @@ function RecomputeProbe() {
     if (pressed === null) return;
     const form = document.querySelector(".kit-form:not([hidden])");
     if (form && !["table", "shown"].includes(form.dataset.state)) return;
-    window.latencies.push(performance.now() - pressed);
+    const start = pressed;
+    window.latencies.push(performance.now() - start);
+    setTimeout(() => window.free.push(performance.now() - start), 0);
     pressed = null;
   }).observe(document, { childList: true, subtree: true, characterData: true, attributes: true,
                          attributeFilter: ["data-state"] });
@@ -123,6 +130,11 @@ try {
     times.echo.push(await Latency(echo, digit, echoSettle));
     times.field.push(await Latency(field, digit, echoSettle));
   }
+  const free = {};
+  for (const [name, session] of [["dof", dof.session], ["stack", stack.session],
+                                 ["echo", echo], ["field", field]]) {
+    free[name] = TrimmedMean(await session.page.evaluate(() => window.free));
+  }
   const echoed = TrimmedMean(times.echo);
   const fieldEchoed = TrimmedMean(times.field);
   for (const [name, what] of [["dof", "dof over third stops (23 rows)"],
@@ -132,6 +144,9 @@ try {
                `key echo page ${echoed.toFixed(2)} ms, ratio ${(mean / echoed).toFixed(2)}` +
                ` (goal 1.5); field echo page ${fieldEchoed.toFixed(2)} ms, ratio` +
                ` ${(mean / fieldEchoed).toFixed(2)}; means of the middle 80 % of ${kDigits}`]);
+    rows.push([`then a task posted at that change runs: ${what}`, `${free[name].toFixed(2)} ms`,
+               `key echo page ${free.echo.toFixed(2)} ms, field echo page` +
+               ` ${free.field.toFixed(2)} ms; from the digit, means of the middle 80 %`]);
   }
   await Promise.all([dof.session.close(), stack.session.close(), echo.close(), field.close()]);
 } finally {

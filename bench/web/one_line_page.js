@@ -3,6 +3,8 @@
 const script = document.createElement("script");
 script.src = "one_line.js";
 script.addEventListener("load", () => {
-  window.createOneLine({ print: (line) => { document.getElementById("out").textContent += line + "\n"; } });
+  const create = window.createOneLine;
+  create({ wasmBinary: create.wasmBinary(),
+           print: (line) => { document.getElementById("out").textContent += line + "\n"; } });
 });
 document.body.append(script);

@@ -87,6 +87,7 @@ const kLines = [
   ["chart", "main", "80", "100"],
   ["chart", "studio head", "45", "100", "--format", "csv"],
   ["chart", "\u00e9clair", "45", "100", "--format", "json"],
+  ["chart", "\u00e9 \u2014 \ud83d\ude42 " + "\u95ea".repeat(40), "80", "100"],
   // The help texts.
   ["help"],
   ["help", "dof"],
@@ -350,6 +351,100 @@ test("a changed field changes the command line and the numbers, the program's ow
     shown = await Settled(session, "flash");
     assert.equal(shown.command,
                  "lumivant flash --film-speed 400 main:56:100 fill:40:25 'unit 3:40:100'");
+  });
+});
+
+test("a frame of its own size: its sides shown only when chosen, the words --sensor WxH", async () => {
+  await WithPage("index.html", async (session) => {
+    const sides = () => session.page.$$eval(".kit-form[data-form=dof] label", (labels) =>
+        labels.filter((label) => label.textContent.startsWith("Frame ") &&
+                                 label.offsetParent !== null).map((label) => label.textContent));
+    await session.page.click("#parts button[data-part=dof]");
+    await Settled(session, "dof");
+    assert.deepEqual(await sides(), []);
+    await Choose(session, "Sensor", "frame");
+    let shown = await Settled(session, "dof");
+    assert.deepEqual(await sides(), ["Frame width (mm)", "Frame height (mm)"]);
+    assert.equal(shown.command, "lumivant dof 50 1.8 22 3 --unit m --sensor 36x24 --stops 3 --marked");
+    await Enter(session, "Frame width (mm)", "23.5");
+    await Enter(session, "Frame height (mm)", "15.6");
+    shown = await Settled(session, "dof");
+    assert.equal(shown.command,
+                 "lumivant dof 50 1.8 22 3 --unit m --sensor 23.5x15.6 --stops 3 --marked");
+    assert.deepEqual(shown.cells, NativeCells(WordsOf(shown.command)));
+    // The address holds the frame, and a copied link opens it again.
+    const hash = await session.page.evaluate(() => location.hash);
+    assert.match(hash, /sensor=frame&frameWidth=23\.5&frameHeight=15\.6/);
+    // A side the program refuses: its message beside the sensor.
+    await Enter(session, "Frame height (mm)", "0");
+    shown = await Settled(session, "dof");
+    assert.equal(shown.state, "refused");
+    assert.deepEqual(shown.messages, [{ field: "Sensor", text: Native([...WordsOf(shown.command)])
+                                            .stderr.split("\nusage:")[0] }]);
+    // A named sensor again: no sides, and none in the address.
+    await Choose(session, "Sensor", "aps-c");
+    shown = await Settled(session, "dof");
+    assert.deepEqual(await sides(), []);
+    assert.equal(shown.command, "lumivant dof 50 1.8 22 3 --unit m --sensor aps-c --stops 3 --marked");
+    assert.doesNotMatch(await session.page.evaluate(() => location.hash), /frame/);
+  });
+  await WithPage("index.html#dof?focal=50&widest=1.8&smallest=22&distance=3&unit=m&sensor=frame" +
+                 "&frameWidth=23.5&frameHeight=15.6&coc=&stops=3&marked=1&thin=0", async (session) => {
+    const shown = await Settled(session, "dof");
+    assert.equal(shown.command,
+                 "lumivant dof 50 1.8 22 3 --unit m --sensor 23.5x15.6 --stops 3 --marked");
+  });
+});
+
+test("a changed field's table comes first, its picture after the next frame, marked as coming", async () => {
+  await WithPage("index.html", async (session) => {
+    await session.page.click("#parts button[data-part=dof]");
+    await Settled(session, "dof");
+    // What the form's section and picture are at each change of either, and the frames drawn
+    // since the new table was shown.
+    await session.page.evaluate(() => {
+      const section = document.querySelector(".kit-form[data-form=dof]");
+      const picture = section.querySelector(".kit-picture");
+      window.changes = [];
+      let frames = 0;
+      const counting = () => {
+        ++frames;
+        requestAnimationFrame(counting);
+      };
+      new MutationObserver(() => {
+        const state = section.dataset.state;
+        if (state === "table" && window.changes.at(-1)?.state !== "table") {
+          frames = 0;
+          requestAnimationFrame(counting);
+        }
+        window.changes.push({ state, frames, busy: picture.getAttribute("aria-busy"),
+                              picture: picture.querySelector("code")?.textContent ?? null });
+      }).observe(section, { attributes: true, attributeFilter: ["data-state"], subtree: true,
+                            childList: true });
+    });
+    // A digit after the distance's 3.
+    const id = await session.page.$$eval(".kit-form[data-form=dof] label", (labels) =>
+        labels.find((label) => label.textContent === "Distance").htmlFor);
+    await session.page.focus("#" + id);
+    await session.page.keyboard.press("End");
+    await session.page.keyboard.press("5");
+    const shown = await Settled(session, "dof");
+    const before = "lumivant dof 50 1.8 22 3 --unit m --sensor full-frame --stops 3 --marked";
+    assert.equal(shown.command, "lumivant dof 50 1.8 22 35 --unit m --sensor full-frame --stops 3 --marked");
+    const changes = await session.page.evaluate(() => window.changes);
+    const table = changes.findIndex((change) => change.state === "table");
+    assert.ok(table >= 0, JSON.stringify(changes));
+    const atTable = changes[table];
+    const last = changes.at(-1);
+    // At the new table, the picture is the last one's and says a new one is coming.
+    assert.equal(atTable.busy, "true", JSON.stringify(changes));
+    assert.equal(atTable.picture, before + " --format svg");
+    // The new picture comes after a frame has been drawn, and is no longer said to be coming.
+    const drawn = changes.slice(table).find((change) => change.picture === shown.command + " --format svg");
+    assert.ok(drawn && drawn.frames >= 1, JSON.stringify(changes.slice(table)));
+    assert.equal(last.state, "shown");
+    assert.equal(last.busy, null);
+    assert.equal(shown.pictures, 1);
   });
 });
 

@@ -24,6 +24,14 @@
                       names: ["--unit", "unknown unit"] };
   const sensorField = { key: "sensor", label: "Sensor", kind: "sensor", start: "full-frame",
                         names: ["--sensor", "unknown sensor"] };
+  // A frame of its own size instead of a named sensor: --sensor WxH, its sides in fields that
+  // are shown only when it is chosen.
+  const kFrame = "frame";
+  const isFrame = (values) => values.sensor === kFrame;
+  const frameFields = [
+    { ...number("frameWidth", "Frame width (mm)", "36", []), shownWhen: isFrame },
+    { ...number("frameHeight", "Frame height (mm)", "24", []), shownWhen: isFrame },
+  ];
   const circleField = { key: "coc", label: "Circle of confusion (mm)", kind: "number", start: "",
                         optional: true, names: ["--coc"],
                         hint: "instead of the sensor's; empty for the sensor's own" };
@@ -43,7 +51,8 @@
 
   function circleWords(values) {
     const words = [];
-    if (values.sensor !== kNoSensor) words.push("--sensor", values.sensor);
+    if (isFrame(values)) words.push("--sensor", values.frameWidth + "x" + values.frameHeight);
+    else if (values.sensor !== kNoSensor) words.push("--sensor", values.sensor);
     if (values.coc !== "") words.push("--coc", values.coc);
     return words;
   }
@@ -69,7 +78,7 @@
                number("widest", "Widest f-number", "1.8", ["WIDEST"]),
                number("smallest", "Smallest f-number", "22", ["SMALLEST"]),
                number("distance", "Distance", "3", ["DISTANCE"]),
-               unitField, sensorField, circleField, stopsField, markedField, thinField,
+               unitField, sensorField, ...frameFields, circleField, stopsField, markedField, thinField,
                diffractionField],
       words: (v) => ["dof", v.focal, v.widest, v.smallest, v.distance, ...unitWords(v),
                      ...circleWords(v), ...chartWords(v), ...flagWords(v, "diffraction")],
@@ -79,7 +88,7 @@
       fields: [number("focal", "Focal length (mm)", "50", ["FOCAL"]),
                number("near", "Near limit", "1.5", ["NEAR"]),
                number("far", "Far limit", "3", ["FAR"]),
-               unitField, sensorField, circleField,
+               unitField, sensorField, ...frameFields, circleField,
                { ...markedField, hint: "the marked third stop to set" }, thinField,
                diffractionField],
       words: (v) => ["aperture", v.focal, v.near, v.far, ...unitWords(v), ...circleWords(v),
@@ -92,7 +101,7 @@
                number("near", "Near limit", "0.5", ["NEAR"]),
                { ...number("far", "Far limit", "1", ["FAR"]), optional: true,
                  hint: "empty for infinity" },
-               unitField, sensorField, circleField,
+               unitField, sensorField, ...frameFields, circleField,
                { key: "overlap", label: "Overlap (%)", kind: "number", start: "", optional: true,
                  names: ["--overlap"], hint: "of each zone's depth, 0 to 90; empty for none" },
                diffractionField],
@@ -108,7 +117,7 @@
                number("smallest", "Smallest f-number", "22", ["SMALLEST"]),
                { key: "distances", label: "Distances", kind: "list", start: "1 2 3 5 10",
                  names: ["DISTANCE", "expects", "at most"], hint: "one to 20, apart by spaces" },
-               unitField, sensorField, circleField, stopsField, markedField, thinField,
+               unitField, sensorField, ...frameFields, circleField, stopsField, markedField, thinField,
                diffractionField,
                { key: "paper", label: "Paper", kind: "select", start: "a4", choices: kPapers,
                  names: ["--paper", "unknown paper"] }],
@@ -125,7 +134,7 @@
                number("subject", "Subject distance", "2", ["SUBJECT"]),
                { ...number("background", "Background distance", "10", ["BACKGROUND"]),
                  optional: true, hint: "empty for infinity" },
-               unitField, sensorField, circleField],
+               unitField, sensorField, ...frameFields, circleField],
       words: (v) => ["blur", v.focal, v.fnumber, v.subject,
                      ...(v.background === "" ? [] : [v.background]), ...unitWords(v),
                      ...circleWords(v)],
@@ -173,6 +182,7 @@
     const parameters = new URLSearchParams();
     for (const field of form.fields) {
       const value = values[field.key];
+      if (field.shownWhen && !field.shownWhen(values)) continue;
       if (field.kind === "check") parameters.set(field.key, value ? "1" : "0");
       else if (field.kind === "units") {
         for (const unit of value) {
@@ -394,13 +404,20 @@
 
   // Shows the CSV's table in `holder`: where the table shown has the same shape, only the
   // cells whose values differ are written (a field's change is then a few texts, not a new
-  // table to build and lay out).
+  // table to build and lay out), each into the text the cell already holds where it holds one
+  // (a change of characters, not a new node in place of the old).
   function showTable(holder, csv, caption) {
     const layout = tableLayout(csv);
     const shown = holder.shownTable;
     if (shown && shown.shape === layout.shape && holder.firstChild) {
       layout.values.forEach((value, index) => {
-        if (shown.values[index] !== value) shown.cells[index].textContent = value;
+        if (shown.values[index] === value) return;
+        const cell = shown.cells[index];
+        const text = cell.firstChild;
+        if (text !== null && text === cell.lastChild && text.nodeType === Node.TEXT_NODE &&
+            value !== "") {
+          text.data = value;
+        } else cell.textContent = value;
       });
       shown.values = layout.values;
       return;
@@ -408,6 +425,18 @@
     const built = buildTable(layout, caption);
     holder.replaceChildren(built.fragment);
     holder.shownTable = { shape: layout.shape, values: layout.values, cells: built.cells };
+  }
+
+  // Once the page has drawn its next frame; at once where it draws none (a page in the
+  // background), which leaves nothing to wait for.
+  function afterPaint() {
+    return new Promise((resolve) => {
+      if (document.visibilityState !== "visible") {
+        resolve();
+        return;
+      }
+      requestAnimationFrame(() => setTimeout(resolve, 0));
+    });
   }
 
   function pictureOf(svg) {
@@ -613,6 +642,14 @@
     setValues(values) {
       this.values = values;
       for (const [key, entry] of this.inputs) entry.write(values[key]);
+      this.showFields();
+    }
+
+    // The fields that belong to the values now chosen (a frame's sides with a frame).
+    showFields() {
+      for (const entry of this.inputs.values()) {
+        if (entry.field.shownWhen) entry.row.hidden = !entry.field.shownWhen(this.values);
+      }
     }
 
     readValues() {
@@ -634,6 +671,7 @@
         this.sensorSelect.append(element("option", {
           value: match[1], text: match[1] + " (" + match[2] + " mm, circle " + match[3] + " mm)" }));
       }
+      this.sensorSelect.append(element("option", { value: kFrame, text: "Frame (mm)" }));
       this.inputs.get("sensor").write(chosen);
     }
 
@@ -649,6 +687,7 @@
 
     changed() {
       this.values = this.readValues();
+      this.showFields();
       this.compute();
     }
 
@@ -677,6 +716,12 @@
         showTable(this.table, csv.stdout, this.form.title);
         this.result.hidden = false;
         this.element.dataset.state = "table";
+        // The picture, the printout and the values kept wait until the table is on the
+        // screen: a frame is not held back by what is not yet to be seen. Until then the
+        // picture shown is the last one, and says that a new one is coming.
+        if (this.form.picture) this.picture.setAttribute("aria-busy", "true");
+        await afterPaint();
+        if (generation !== this.generation) return;
         if (this.form.picture) {
           const svg = await run(this.pictureWords());
           if (generation !== this.generation) return;
@@ -688,6 +733,7 @@
           }
           this.picture.replaceChildren(pictureOf(svg.stdout), element("code", {
             className: "kit-command", text: kit.commandText(this.pictureWords()) }));
+          this.picture.removeAttribute("aria-busy");
         }
         this.picture.hidden = !this.form.picture;
         await this.refreshPrintout(generation);
@@ -715,6 +761,7 @@
       this.table.replaceChildren();
       this.table.shownTable = null;
       this.picture.replaceChildren();
+      this.picture.removeAttribute("aria-busy");
       this.printoutText.textContent = "";
       const message = messageOf(stderr);
       const entry = this.fieldOf(message);

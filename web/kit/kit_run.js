@@ -56,17 +56,14 @@
     return argv;
   }
 
+  // The words, each ended by a NUL, written into the module's memory in one encoding (a
+  // character of UTF-16 is at most 3 bytes of UTF-8).
   function runIn(module, argv) {
-    const words = argv.map((word) => encoder.encode(word));
-    const size = words.reduce((sum, word) => sum + word.length + 1, 0);
-    const buffer = module._malloc(Math.max(size, 1));
+    const text = argv.map((word) => word + "\0").join("");
+    const room = text.length * 3;
+    const buffer = module._malloc(Math.max(room, 1));
     try {
-      let at = buffer;
-      for (const word of words) {
-        module.HEAPU8.set(word, at);
-        module.HEAPU8[at + word.length] = 0;
-        at += word.length + 1;
-      }
+      const size = encoder.encodeInto(text, module.HEAPU8.subarray(buffer, buffer + room)).written;
       const status = module._lumivant_kit_run(buffer, size);
       return { status, stdout: output(module, 1), stderr: output(module, 2) };
     } finally {

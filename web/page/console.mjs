@@ -120,8 +120,10 @@ function StartProgram() {
   byId("ended").hidden = true;
   view.clear();
   keysIn.focus();
-  // The program and its WebAssembly are one script (lumivant.js) of the page's own folder.
-  window.createLumivant({ page });
+  // The program and its WebAssembly are one script (lumivant.js) of the page's own folder, the
+  // WebAssembly's bytes kept in it as a string.
+  const create = window.createLumivant;
+  create({ page, wasmBinary: create.wasmBinary() });
 }
 byId("again").addEventListener("click", StartProgram);
 

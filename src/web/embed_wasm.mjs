@@ -1,13 +1,20 @@
-// Makes the kit's one classic script: emscripten's loader, then its WebAssembly as a string of
-// one character per byte (U+0000 to U+00FF, written in UTF-8), which gzip packs to about 4 per
-// cent over the bytes themselves where base64 costs about 30. A page opened from disk loads it
-// like any script of its folder; nothing is fetched.
+// Makes one classic script of emscripten's loader and its WebAssembly: the loader, then the
+// WebAssembly as a string of one character per byte (U+0000 to U+00FF, written in UTF-8),
+// which gzip packs to about 4 per cent over the bytes themselves where base64 costs about 30.
+// A page opened from disk loads it like any script of its folder; nothing is fetched. The
+// bytes are read back by FACTORY.wasmBinary(), FACTORY being the loader's EXPORT_NAME, and
+// handed to the factory as its wasmBinary.
 //
-//   node embed_wasm.mjs LOADER.js MODULE.wasm OUT.js
+//   node embed_wasm.mjs FACTORY LOADER.js MODULE.wasm OUT.js
 
 import fs from "node:fs";
+import path from "node:path";
 
-const [loaderFile, wasmFile, outFile] = process.argv.slice(2);
+const [factory, loaderFile, wasmFile, outFile] = process.argv.slice(2);
+if (!/^[A-Za-z_$][A-Za-z0-9_$]*$/.test(factory || "") || !outFile) {
+  console.error("usage: node embed_wasm.mjs FACTORY LOADER.js MODULE.wasm OUT.js");
+  process.exit(2);
+}
 const loader = fs.readFileSync(loaderFile, "utf8");
 const bytes = fs.readFileSync(wasmFile);
 
@@ -24,11 +31,12 @@ for (const byte of bytes) {
 
 // The byte count is checked when the string is read back: a script read in another character
 // set than UTF-8 gives other characters, and the page then says so instead of failing later.
+const name = path.basename(outFile);
 const reader = `
-createLumivantKit.wasmBinary = () => {
+${factory}.wasmBinary = () => {
   const text = "${text}";
   if (text.length !== ${bytes.length}) {
-    throw new Error("the kit's script was not read as UTF-8");
+    throw new Error(${JSON.stringify(name + " was not read as UTF-8")});
   }
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
