@@ -378,7 +378,7 @@ test("Q ends the program; a printout stays, and Start again opens the program an
   });
 });
 
-test("a printout's Download holds its text, and the page sets no cookie and no web storage", async () => {
+test("a printout's Download holds its text, and the console sets no cookie and no web storage (its printouts go to IndexedDB)", async () => {
   await WithPage(async (session) => {
     await session.type("cmain\r80\r100\rp");
     await AssertPrintout(session, 1, expected.guideChartCopy);
