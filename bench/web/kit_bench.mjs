@@ -1,5 +1,6 @@
 // The kit's figures, each beside what it is measured against, in one run:
-//  - what the kit loads at its first use, and the whole site, gzip-compressed;
+//  - what the kit loads at its first use, gzip-compressed (the whole site, the kit in it, is
+//    the page's own figure);
 //  - a recomputation, from a digit typed in a field to the form's new table shown, for dof over
 //    third stops and for a stack of 30 frames, against a page that echoes a key into a <pre>
 //    (the console's measure, which takes the key from the browser before any editing), and
@@ -8,33 +9,12 @@
 //    and for each, when a task posted at the table's change runs (what is left of the work
 //    that change started before the page can do anything else).
 
-import fs from "node:fs";
 import path from "node:path";
-import zlib from "node:zlib";
 
 import { LaunchBrowser, PageSession, Serve, kRoot, kSite } from "../../tests/web/page_session.mjs";
+import { GzipSize, PrintFigures, TrimmedMean } from "./figures.mjs";
 
 const kDigits = Number(process.env.WEB_BENCH_DIGITS || 60);
-
-function TrimmedMean(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const kept = sorted.slice(Math.floor(sorted.length / 10), Math.ceil(sorted.length * 9 / 10));
-  return kept.reduce((sum, value) => sum + value, 0) / kept.length;
-}
-
-function GzipSize(folder, files) {
-  let total = 0;
-  for (const file of files) {
-    total += zlib.gzipSync(fs.readFileSync(path.join(folder, file)), { level: 9 }).length;
-  }
-  return total;
-}
-
-function SiteFiles(folder, under = "") {
-  return fs.readdirSync(path.join(folder, under), { withFileTypes: true }).flatMap((entry) =>
-    entry.isDirectory() ? SiteFiles(folder, path.join(under, entry.name))
-                        : [path.join(under, entry.name)]);
-}
 
 // From a digit's key event to the change that shows its answer: a form's new table in place
 // (its state "table", or "shown" at once where it draws no picture), or the echo page's
@@ -99,11 +79,8 @@ try {
   const loaded = loading.requests.filter((url) => url.startsWith(server.url + "kit/"))
                      .map((url) => url.slice(server.url.length));
   await loading.close();
-  const all = SiteFiles(kSite);
   rows.push(["what the kit loads at its first use, gzip -9",
              `${(GzipSize(kSite, loaded) / 1000).toFixed(1)} kB`, loaded.join(", ")]);
-  rows.push(["the whole site with the kit, gzip -9", `${(GzipSize(kSite, all) / 1000).toFixed(1)} kB`,
-             `${all.length} files, the service worker, manifest and icons included; goal 250 kB`]);
 
   // A third digit of the distance (3 m to 3x m) over third stops, and the near limit of a 30
   // frame stack (0.42 m to 0.42x m).
@@ -155,6 +132,4 @@ try {
   bench.stop();
 }
 
-console.log("| figure | measured | beside |");
-console.log("|---|---|---|");
-for (const [figure, measured, beside] of rows) console.log(`| ${figure} | ${measured} | ${beside} |`);
+PrintFigures(rows);

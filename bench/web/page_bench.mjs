@@ -6,24 +6,14 @@
 //    echoes a key into a <pre>;
 //  - what an idle page at a prompt does: timers set, and the processor time of its tasks.
 
-import fs from "node:fs";
 import path from "node:path";
-import zlib from "node:zlib";
 
 import { LaunchBrowser, PageSession, Serve, kRoot, kSite } from "../../tests/web/page_session.mjs";
+import { GzipSize, PrintFigures, SiteFiles, TrimmedMean } from "./figures.mjs";
 
 const kRuns = Number(process.env.WEB_BENCH_RUNS || 15);
 const kDigits = 100;
 const kIdleSeconds = 3;
-
-// The mean of the middle 80 %: the browser's clocks step by 0.1 ms, which a mean of many keys
-// resolves and a median does not; the slowest and quickest tenth (a collection, a late frame)
-// are left out.
-function TrimmedMean(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const kept = sorted.slice(Math.floor(sorted.length / 10), Math.ceil(sorted.length * 9 / 10));
-  return kept.reduce((sum, value) => sum + value, 0) / kept.length;
-}
 
 function Median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -121,14 +111,6 @@ async function TaskMilliseconds(client) {
   return 1000 * metrics.find((metric) => metric.name === "TaskDuration").value;
 }
 
-function GzipSize(folder, files) {
-  let total = 0;
-  for (const file of files) {
-    total += zlib.gzipSync(fs.readFileSync(path.join(folder, file)), { level: 9 }).length;
-  }
-  return total;
-}
-
 const server = await Serve(kSite);
 const bench = await Serve(path.join(kRoot, "build-web/bench-site"));
 const browser = await LaunchBrowser();
@@ -144,8 +126,7 @@ try {
   const outside = loading.requests.filter((url) => !url.startsWith(server.url) && !url.startsWith("data:"));
   if (outside.length > 0) throw new Error("requests outside the site: " + outside.join(", "));
   // The kit's folder too, which the service worker keeps with the rest.
-  const files = fs.readdirSync(kSite, { recursive: true })
-                    .filter((file) => fs.statSync(path.join(kSite, file)).isFile()).sort();
+  const files = SiteFiles(kSite);
   const size = GzipSize(kSite, files);
   rows.push(["everything the page loads, gzip -9", `${(size / 1000).toFixed(1)} kB`,
              `${files.join(", ")}; goal 250 kB`]);
@@ -201,6 +182,4 @@ try {
   bench.stop();
 }
 
-console.log("| figure | measured | beside |");
-console.log("|---|---|---|");
-for (const [figure, measured, beside] of rows) console.log(`| ${figure} | ${measured} | ${beside} |`);
+PrintFigures(rows);

@@ -11,7 +11,7 @@ import path from "node:path";
 import { createRequire } from "node:module";
 
 import {
-  LaunchBrowser, NativeOutput, PageSession, Serve, TerminalScreens, Trimmed, kRoot,
+  AssertPrintout, LaunchBrowser, NativeOutput, PageSession, Serve, TerminalScreens, Trimmed, kRoot,
 } from "./page_session.mjs";
 
 let server;
@@ -81,15 +81,6 @@ async function PlaceOf(session, text, offset = 1) {
     }
     return null;
   }, text, offset);
-}
-
-async function AssertPrintout(session, number, bytes) {
-  try {
-    await session.until((value) => window.lumivant.printouts()[value.number - 1] === value.bytes,
-                        { number, bytes });
-  } catch (error) {
-    assert.equal((await session.printouts())[number - 1], bytes);
-  }
 }
 
 test("on a phone every cell is 7 px wide or more, upright and sideways, and the view follows the cursor", async () => {

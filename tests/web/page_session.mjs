@@ -2,6 +2,7 @@
 // http.server, Debian's chromium driven by puppeteer-core, and a page of LUMIVANT read through
 // its hook (window.lumivant).
 
+import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
@@ -141,6 +142,17 @@ export class PageSession {
     await this.untilText("press any key");
     await this.type(" ");
     await this.untilText("Main Menu");
+  }
+}
+
+// The printout `number` (from 1) of a page's session becomes `bytes`: it is whole once the
+// program waits again.
+export async function AssertPrintout(session, number, bytes) {
+  try {
+    await session.until((value) => window.lumivant.printouts()[value.number - 1] === value.bytes,
+                        { number, bytes });
+  } catch (error) {
+    assert.equal((await session.printouts())[number - 1], bytes);
   }
 }
 

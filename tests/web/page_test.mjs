@@ -11,7 +11,7 @@ import fs from "node:fs";
 import { pathToFileURL } from "node:url";
 
 import {
-  ExpectedScreens, LaunchBrowser, NativeOutput, NativeTitlePng, PageSession, Serve,
+  AssertPrintout, ExpectedScreens, LaunchBrowser, NativeOutput, NativeTitlePng, PageSession, Serve,
   TerminalScreens, Trimmed, kSite,
 } from "./page_session.mjs";
 
@@ -64,16 +64,6 @@ async function AssertScreen(session, rows, first = 0) {
 async function RowOf(session, line) {
   await session.untilText(line.trim());
   return Trimmed(await session.rows()).indexOf(line);
-}
-
-// The printout `number` (from 1) becomes `bytes`: it is whole once the program waits again.
-async function AssertPrintout(session, number, bytes) {
-  try {
-    await session.until((value) => window.lumivant.printouts()[value.number - 1] === value.bytes,
-                        { number, bytes });
-  } catch (error) {
-    assert.equal((await session.printouts())[number - 1], bytes);
-  }
 }
 
 test("the title picture is the frame the native program writes as PNG, pixel for pixel", async () => {
