@@ -141,6 +141,13 @@ TEST(DiffractionTest, TheChartsRowsAndTheLineThatNamesTheFirstLimitedAperture) {
   EXPECT_EQ(discs, (std::vector<double>{0.0037576, 0.005368, 0.007591498, 0.010736, 0.015183,
                                         0.021472, 0.03036599, 0.042944}));
   EXPECT_EQ(limited, (std::vector<bool>{false, false, false, false, false, false, true, true}));
+  // A disc as wide as the circle blurs no more than it: f/16's 0.021472 mm.
+  const nlohmann::json even =
+      nlohmann::json::parse(RunLine({"dof", "50", "16", "16", "3", "--unit", "m", "--coc",
+                                     "0.021472", "--diffraction", "--format", "json"})
+                                .standard_output);
+  EXPECT_EQ(even["rows"][0]["airy_disc_mm"], 0.021472);
+  EXPECT_EQ(even["rows"][0]["diffraction_limited"], false);
   Arguments card = {"card",     "50",         "2.8",           "32",       "3",  "5", "--unit", "m",
                     "--sensor", "full-frame", "--diffraction", "--format", "csv"};
   const Lines lines = LinesOf(RunLine(card).standard_output);
