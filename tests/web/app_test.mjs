@@ -456,7 +456,7 @@ test("axe-core finds nothing serious at the title, the menu, a chart, a printout
 });
 
 // When the beep's flash begins, in milliseconds, and how often the steady sign changes, while
-// 40 keys are typed past the longest entry (255 characters).
+// keys are typed past the longest entry (255 characters) for over a second.
 async function BeepSigns(session) {
   await session.type("g");
   await session.untilText("Enter a verbal description of your flash:");
@@ -482,7 +482,11 @@ async function BeepSigns(session) {
   await session.page.keyboard.sendCharacter("x".repeat(255));
   await session.untilText("x".repeat(20));
   const started = await session.page.evaluate(() => performance.now());
-  for (let key = 0; key < 40; ++key) await session.page.keyboard.press("KeyY");
+  // Refused keys for over a second, so that a fourth flash within one second would show.
+  while ((await session.page.evaluate(() => performance.now())) - started < 1200) {
+    await session.page.keyboard.press("KeyY");
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
   // The last flash that was due.
   await new Promise((resolve) => setTimeout(resolve, 500));
   return session.page.evaluate((from) => ({

@@ -168,6 +168,11 @@ export class ScreenView {
 
   flash() {
     const console = this.elements.console;
+    // A flash due from an earlier beep whose timer is late is this one: it must not follow it.
+    if (this.pendingFlash !== null) {
+      clearTimeout(this.pendingFlash);
+      this.pendingFlash = null;
+    }
     this.lastFlash = performance.now();
     console.classList.remove("flash");
     void console.offsetWidth;  // starts the flash again when it is still on
